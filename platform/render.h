@@ -1,0 +1,127 @@
+#pragma once
+// Sprite drawing: drawable components sorted by sorting layer, order and group, drawn through a
+// Painter that a backend provides (SDL on screen, a recorder headless).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/objects.h"
+
+namespace eng {
+
+// World units per sprite at scale 1: an SVG of 100 x 100 user units is one world unit square.
+constexpr float kSvgUnitsPerWorldUnit = 100.f;
+
+// Sorting layers in drawing order. Unknown names draw as "Default" (logged once).
+namespace sorting {
+void setLayers(std::vector<std::string> namesInOrder);
+int layerIndex(std::string_view name);
+const std::vector<std::string>& layers();
+}  // namespace sorting
+
+struct TextStyle {
+    enum class Align { Left, Center, Right };
+    enum class VAlign { Top, Middle, Bottom };
+    float sizePx = 24;
+    Color color = Color::white();
+    Align align = Align::Left;
+    VAlign valign = VAlign::Top;
+    bool wrap = true;
+    bool bold = false;
+    bool rich = true;  // <color=...>, <b>, <size=...> tags
+    float lineSpacing = 1.0f;
+};
+
+// Pixel space: origin top-left, y down.
+class Painter {
+public:
+    virtual ~Painter() = default;
+    virtual Vec2 size() const = 0;
+    // The sprite "Sprites/..." rasterised at sizePx, centred, rotated counter-clockwise.
+    virtual void drawSprite(std::string_view key, Vec2 centerPx, Vec2 sizePx, float rotationDeg,
+                            Color tint, bool flipX = false, bool flipY = false) = 0;
+    // Part of a sprite: srcFrac is the visible fraction rectangle (0..1, top-left origin).
+    virtual void drawSpritePart(std::string_view key, Rect srcFrac, Rect dstPx, Color tint) = 0;
+    virtual void fillRect(Rect px, Color c) = 0;  // px.x, px.y: top-left
+    virtual void drawText(std::string_view utf8, const TextStyle& style, Rect boxPx) = 0;
+    virtual Vec2 measureText(std::string_view utf8, const TextStyle& style, float wrapWidthPx) = 0;
+    virtual void pushClip(Rect px) = 0;
+    virtual void popClip() = 0;
+};
+
+// Natural size of a sprite in SVG user units (from its width/height or viewBox); {0,0} if missing.
+Vec2 spriteNaturalSize(std::string_view key);
+
+// How world units map to the output: a 16:9 view of half-height 3 around the camera, widened for
+// wider windows and letterboxed for narrower ones.
+struct View {
+    Vec2 cameraPos{};
+    float halfHeight = 3;
+    Rect viewportPx{0, 0, 1280, 720};  // top-left origin
+    float pixelsPerUnit() const { return viewportPx.h / (2 * halfHeight); }
+    Vec2 worldToScreen(Vec2 w) const;
+    Vec2 screenToWorld(Vec2 s) const;
+    static View forScreen(Vec2 cameraPos, float halfHeight, Vec2 screenPx);
+};
+
+class Camera : public Component {
+public:
+    float orthographicSize = 3;
+    Color background{0.05f, 0.08f, 0.05f, 1};
+    static Camera* main();  // first enabled camera of the current world
+    View view(Vec2 screenPx) const;
+    Vec2 screenToWorld(Vec2 screenPx) const;
+};
+
+class Drawable : public Component {
+public:
+    std::string sortingLayer = "Default";
+    int sortingOrder = 0;
+    Color color = Color::white();          // tint
+    Color materialColor = Color::white();  // the material's colour property, multiplied in
+    virtual bool screenSpace() const { return false; }
+    virtual void draw(Painter& p, const View& v) = 0;
+    Color finalColor() const { return color * materialColor; }
+};
+
+class SpriteRenderer : public Drawable {
+public:
+    std::string sprite;  // resource key "Sprites/..."; empty draws nothing
+    bool flipX = false, flipY = false;
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 size{0, 0};  // world size at scale 1; {0,0}: the sprite's natural size
+    Vec2 worldSize() const;
+    void draw(Painter& p, const View& v) override;
+};
+
+// World-space text (hit-point labels, floating numbers).
+class TextRenderer : public Drawable {
+public:
+    std::string text;
+    float fontSize = 0.3f;  // world units
+    TextStyle::Align align = TextStyle::Align::Center;
+    Vec2 boxSize{3, 1};  // world units
+    void draw(Painter& p, const View& v) override;
+};
+
+// A filled rectangle in world units (fades, meters, debug areas).
+class RectRenderer : public Drawable {
+public:
+    Vec2 size{1, 1};
+    void draw(Painter& p, const View& v) override;
+};
+
+// Renderers under a group sort together at the group's layer and order.
+class SortingGroup : public Component {
+public:
+    std::string sortingLayer = "Default";
+    int sortingOrder = 0;
+};
+
+// Every enabled drawable of the world in drawing order: world ones first, then screen-space.
+std::vector<Drawable*> collectDrawables(World& w);
+// Draws a whole frame: camera background, world drawables, screen-space drawables.
+void drawWorld(World& w, Painter& p);
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+#pragma once
+// Resources by key. A key is a path under assets/ without its extension ("Prefabs/Plants/Peashooter",
+// "Json/ZombieData/Level1", "Sprites/UI/Button"). Missing resources are reported to the caller
+// (null / nothing), which logs and falls back as its own rules say.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/json.h"
+
+namespace eng {
+
+class Template;
+
+namespace resources {
+// Folders searched in order (the source assets, then the generated ones).
+void setRoots(std::vector<std::filesystem::path> roots);
+const std::vector<std::filesystem::path>& roots();
+// Keys with "..", a leading "/" or a backslash are refused.
+bool validKey(std::string_view key);
+std::optional<std::filesystem::path> find(std::string_view key, std::string_view extension);
+bool exists(std::string_view key, std::string_view extension = ".json");
+std::optional<std::string> loadText(std::string_view key, std::string_view extension = ".json");
+// Missing: nothing, silently. Malformed: logged with the file, then nothing.
+std::optional<Json> loadJson(std::string_view key);
+// Parsed and checked once, then cached. Null when missing or unusable (logged).
+std::shared_ptr<const Template> loadTemplate(std::string_view key);
+void clearCache();
+}  // namespace resources
+
+}  // namespace eng

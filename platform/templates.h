@@ -1,0 +1,236 @@
+#pragma once
+// Object templates and scenes from JSON, and the registry of component types they name.
+//
+// A component type registers itself in its own source file:
+//   class Spinner : public eng::Component {
+//   public:
+//       float speed = 90;
+//       void spinOnce();
+//       template <class B> static void describe(B& b) {
+//           b.field("speed", &Spinner::speed).op("spinOnce", &Spinner::spinOnce);
+//       }
+//   };
+//   LAWN_COMPONENT(Spinner)            // in spinner.cpp
+// A kind derived from another calls the base's describe first: `Base::describe(b);`.
+//
+// Template JSON:
+//   { "name": "Peashooter", "tag": "Plant", "layer": "Plant", "active": true,
+//     "position": [0, 0], "rotation": 0, "scale": [1, 1],
+//     "components": [ { "type": "SpriteRenderer", "sprite": "Sprites/Plants/Peashooter" } ],
+//     "children": [ { "name": "Shadow", ... }, { "template": "Prefabs/Common/Halo" } ] }
+// A scene is { "name": "...", "objects": [ ... ] }. Object references in fields are paths from
+// the template root ("Head/Eye", "." for the root) or, in scenes, from a root name ("Canvas/Bank").
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "platform/json.h"
+#include "platform/objects.h"
+
+namespace eng {
+
+using RefResolver = std::function<GameObject*(std::string_view path)>;
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    // Empty when the value fits, else what was expected.
+    std::function<std::string(const Json&)> check;
+    std::function<void(Component&, const Json&, const RefResolver&)> apply;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;  // null for abstract kinds
+    std::vector<FieldInfo> fields;
+    std::map<std::string, std::function<void(Component&)>, std::less<>> ops;
+    const FieldInfo* field(std::string_view n) const;
+};
+
+namespace registry {
+void add(std::type_index t, TypeInfo info);
+const TypeInfo* find(std::string_view name);
+const TypeInfo* find(std::type_index t);
+std::vector<std::string> names();
+}  // namespace registry
+
+namespace fields {
+// Value conversions for the supported field types.
+template <class V>
+struct Codec;
+template <>
+struct Codec<bool> {
+    static constexpr const char* name = "boolean";
+    static bool fits(const Json& j) { return j.is_boolean(); }
+    static bool get(const Json& j, const RefResolver&) { return j.get<bool>(); }
+};
+template <>
+struct Codec<int> {
+    static constexpr const char* name = "integer";
+    static bool fits(const Json& j) {
+        return j.is_number_integer() ||
+               (j.is_number_float() && j.get<double>() == static_cast<long long>(j.get<double>()));
+    }
+    static int get(const Json& j, const RefResolver&) { return static_cast<int>(j.get<double>()); }
+};
+template <>
+struct Codec<float> {
+    static constexpr const char* name = "number";
+    static bool fits(const Json& j) { return j.is_number(); }
+    static float get(const Json& j, const RefResolver&) { return j.get<float>(); }
+};
+template <>
+struct Codec<double> {
+    static constexpr const char* name = "number";
+    static bool fits(const Json& j) { return j.is_number(); }
+    static double get(const Json& j, const RefResolver&) { return j.get<double>(); }
+};
+template <>
+struct Codec<std::string> {
+    static constexpr const char* name = "string";
+    static bool fits(const Json& j) { return j.is_string(); }
+    static std::string get(const Json& j, const RefResolver&) { return j.get<std::string>(); }
+};
+template <>
+struct Codec<Vec2> {
+    static constexpr const char* name = "[x, y]";
+    static bool fits(const Json& j) {
+        return j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number();
+    }
+    static Vec2 get(const Json& j, const RefResolver&) { return {j[0].get<float>(), j[1].get<float>()}; }
+};
+template <>
+struct Codec<Color> {
+    static constexpr const char* name = "[r, g, b(, a)] in 0..1 or \"#rrggbb(aa)\"";
+    static bool fits(const Json& j);
+    static Color get(const Json& j, const RefResolver&);
+};
+template <>
+struct Codec<Ref<GameObject>> {
+    static constexpr const char* name = "object path or null";
+    static bool fits(const Json& j) { return j.is_null() || j.is_string(); }
+    static Ref<GameObject> get(const Json& j, const RefResolver& r) {
+        if (j.is_null() || !r) return {};
+        return Ref<GameObject>(r(j.get<std::string>()));
+    }
+};
+template <>
+struct Codec<Json> {
+    static constexpr const char* name = "any JSON";
+    static bool fits(const Json&) { return true; }
+    static Json get(const Json& j, const RefResolver&) { return j; }
+};
+template <class E>
+    requires std::is_enum_v<E>
+struct Codec<E> {
+    static constexpr const char* name = "integer";
+    static bool fits(const Json& j) { return j.is_number_integer(); }
+    static E get(const Json& j, const RefResolver&) { return static_cast<E>(j.get<int>()); }
+};
+template <class V>
+struct Codec<std::vector<V>> {
+    static std::string describe() { return std::string("array of ") + Codec<V>::name; }
+    static inline const std::string nameStr = describe();
+    static inline const char* name = nameStr.c_str();
+    static bool fits(const Json& j) {
+        if (!j.is_array()) return false;
+        for (auto& e : j)
+            if (!Codec<V>::fits(e)) return false;
+        return true;
+    }
+    static std::vector<V> get(const Json& j, const RefResolver& r) {
+        std::vector<V> out;
+        for (auto& e : j) out.push_back(Codec<V>::get(e, r));
+        return out;
+    }
+};
+}  // namespace fields
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+    template <class C, class V>
+    TypeBuilder& field(std::string name, V C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        FieldInfo f;
+        f.name = name;
+        f.typeName = fields::Codec<V>::name;
+        f.check = [](const Json& j) -> std::string {
+            return fields::Codec<V>::fits(j) ? std::string() : std::string(fields::Codec<V>::name);
+        };
+        f.apply = [member](Component& c, const Json& j, const RefResolver& r) {
+            static_cast<T&>(c).*member = fields::Codec<V>::get(j, r);
+        };
+        std::erase_if(info_.fields, [&](const FieldInfo& o) { return o.name == name; });
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    template <class C>
+    TypeBuilder& op(std::string name, void (C::*fn)()) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.ops[name] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
+        return *this;
+    }
+    TypeBuilder& op(std::string name, std::function<void(T&)> fn) {
+        info_.ops[name] = [fn](Component& c) { fn(static_cast<T&>(c)); };
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+template <class T>
+concept Describable = requires(TypeBuilder<T>& b) { T::describe(b); };
+
+template <class T>
+bool registerComponentType(const char* name) {
+    TypeInfo info;
+    info.name = name;
+    if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_unique<T>(); };
+    TypeBuilder<T> b(info);
+    if constexpr (Describable<T>) T::describe(b);
+    registry::add(std::type_index(typeid(T)), std::move(info));
+    return true;
+}
+
+#define LAWN_COMPONENT_NAMED(Type, Name) \
+    [[maybe_unused]] static const bool lawnRegistered_##Type = ::eng::registerComponentType<Type>(Name);
+#define LAWN_COMPONENT(Type) LAWN_COMPONENT_NAMED(Type, #Type)
+
+// A parsed, checked template: an object tree ready to be copied.
+struct TemplateNode {
+    std::string name = "GameObject";
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    Vec2 position{};
+    float rotation = 0;
+    Vec2 scale{1, 1};
+    struct ComponentSpec {
+        const TypeInfo* type = nullptr;
+        bool enabled = true;
+        std::vector<std::pair<const FieldInfo*, Json>> values;
+    };
+    std::vector<ComponentSpec> components;
+    std::vector<TemplateNode> children;
+};
+
+class Template {
+public:
+    std::string source;  // file or key, for messages
+    std::vector<TemplateNode> roots;  // one for a template, several for a scene
+
+    // Problems are logged as "<source>: <json path>: <what was expected>"; the broken object
+    // (with its children) is left out and the rest is kept.
+    static std::shared_ptr<Template> parse(const Json& j, std::string source, bool scene);
+    static int errorCount(const std::string& source);
+};
+
+}  // namespace eng

@@ -1,0 +1,200 @@
+#pragma once
+// The world: owns the scene's objects and runs one frame at a time in a fixed order:
+//   1. start() of components that became ready before this frame
+//   2. physics steps (0.02 s of scaled time each, zero or more) with their trigger reports
+//   3. pointer reports on collision areas
+//   4. update()
+//   5. delayed calls that are due, then routines that are ready
+//   6. systems' afterUpdate (animation)
+//   7. lateUpdate()
+//   8. destruction of objects marked this frame, then a requested scene load
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/objects.h"
+#include "platform/time.h"
+
+namespace eng {
+
+class Physics;
+class Input;
+class Template;
+
+// A part of the engine that runs beside the components (animation, effects).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void afterUpdate(World&) {}
+};
+
+// A list of callbacks; raising it calls each in order. Removing during a raise is safe.
+template <class... A>
+class Event {
+public:
+    using Fn = std::function<void(A...)>;
+    int add(Fn f) {
+        fns_.push_back({++next_, std::move(f)});
+        return next_;
+    }
+    void remove(int id) {
+        for (auto& e : fns_)
+            if (e.id == id) e.fn = nullptr;
+    }
+    void clear() { fns_.clear(); }
+    size_t size() const {
+        size_t n = 0;
+        for (auto& e : fns_) n += e.fn != nullptr;
+        return n;
+    }
+    void operator()(A... args) {
+        auto copy = fns_;
+        for (auto& e : copy)
+            if (e.fn) e.fn(args...);
+        std::erase_if(fns_, [](auto& e) { return !e.fn; });
+    }
+
+private:
+    struct Entry {
+        int id;
+        Fn fn;
+    };
+    std::vector<Entry> fns_;
+    int next_ = 0;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world the game is running in; set by makeCurrent (the newest world by default).
+    static World* current();
+    void makeCurrent();
+
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Physics& physics() { return *physics_; }
+    Input& input() { return *input_; }
+
+    // Runs one frame of `unscaledSeconds` of real time (capped at Clock::kMaxFrame).
+    void tick(double unscaledSeconds);
+
+    // Objects. A new object is active; its components wake as they are added.
+    GameObject* createObject(std::string name, GameObject* parent = nullptr);
+    // Copies of a template by resource key ("Prefabs/..."); null (and a log line) when missing.
+    GameObject* spawn(std::string_view templateKey, Vec2 position = {}, float rotation = 0,
+                      GameObject* parent = nullptr);
+    GameObject* spawn(const Template& t, Vec2 position = {}, float rotation = 0,
+                      GameObject* parent = nullptr);
+    // Destruction happens at the end of the frame; with a delay, on the scaled clock.
+    void destroy(GameObject* obj, double delay = 0);
+    void destroy(Component* c);
+    void destroyImmediate(GameObject* obj);
+    void keepAcrossScenes(GameObject* obj);
+
+    // Finding. Names may be paths "Root/Child". Only active objects unless stated.
+    GameObject* find(std::string_view name) const;
+    GameObject* findIncludingInactive(std::string_view name) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        for (auto& r : roots_)
+            if (!r->pendingDestroy_)
+                if (auto* t = r->getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& r : roots_)
+            if (!r->pendingDestroy_) r->getComponentsInChildren(out, includeInactive);
+        return out;
+    }
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+
+    // Scenes ("assets/Scenes/NAME.json"). loadScene happens at the end of the frame.
+    void loadScene(std::string name);
+    bool loadSceneNow(const std::string& name);  // false (and a log line) when unknown
+    static bool sceneExists(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+    // Raised after a scene's objects are created and before their first frame.
+    Event<const std::string&> sceneLoaded;
+
+    void addSystem(WorldSystem* s) { systems_.push_back(s); }
+    void removeSystem(WorldSystem* s) { std::erase(systems_, s); }
+
+    // Scheduling used by components.
+    struct Invocation {
+        Ref<Component> owner;
+        std::string name;
+        double due = 0;
+        double rate = -1;  // < 0: once
+        std::function<void()> fn;
+        uint64_t order = 0;
+        bool cancelled = false;
+    };
+    void addInvocation(Invocation inv);
+    void cancelInvocations(const Component* owner, std::string_view name);  // empty name: all
+    bool hasInvocation(const Component* owner, std::string_view name) const;
+    RoutineId addRoutine(Component* owner, Routine r);
+    void stopRoutine(const Component* owner, RoutineId id);
+    void stopRoutines(const Component* owner);
+    size_t routineCount() const { return routines_.size(); }
+
+    // Bookkeeping called by objects and components.
+    void registerComponent(Component* c);
+    void onComponentActivated(Component* c);
+
+private:
+    friend class GameObject;
+    struct RoutineEntry {
+        uint64_t id;
+        Ref<Component> owner;
+        const Component* ownerRaw;
+        Routine::Handle handle;
+        std::shared_ptr<RoutineState> state;
+    };
+    void runStarts();
+    void runPointer();
+    void runInvocations();
+    void runRoutines();
+    bool resumeRoutine(RoutineEntry& e);
+    void flushDestroyed();
+    void destroyTree(GameObject* obj);
+    void unloadScene();
+    GameObject* adoptRoot(std::unique_ptr<GameObject> obj, GameObject* parent);
+
+    Clock clock_;
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<Input> input_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Ref<Component>> components_;  // every live component, in creation order
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<GameObject>> pendingDestroy_;
+    struct DelayedDestroy {
+        Ref<GameObject> obj;
+        double due;
+    };
+    std::vector<DelayedDestroy> delayedDestroy_;
+    std::vector<Ref<Component>> pendingComponentDestroy_;
+    std::vector<Invocation> invocations_;
+    uint64_t invocationOrder_ = 0;
+    std::vector<RoutineEntry> routines_;
+    uint64_t nextRoutineId_ = 0;
+    std::vector<WorldSystem*> systems_;
+    double physicsAccumulator_ = 0;
+    std::string sceneName_;
+    std::string pendingScene_;
+    Ref<Collider> pointerOver_;
+    Ref<Collider> pointerPressed_;
+    bool inFrame_ = false;
+};
+
+}  // namespace eng
