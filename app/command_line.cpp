@@ -1,0 +1,133 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace app {
+namespace {
+bool parseInt(std::string_view s, long long& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+bool parseUnsigned(std::string_view s, uint64_t& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && !s.empty() && s[0] != '-';
+}
+bool parseDouble(std::string_view s, double& out) {
+    std::string copy(s);
+    char* end = nullptr;
+    out = std::strtod(copy.c_str(), &end);
+    return !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(out);
+}
+}  // namespace
+
+std::string usageText() {
+    return "用法 / usage: lawn-defence [options]\n"
+           "  --data-dir DIR     keep saves and settings in DIR\n"
+           "  --scene NAME       start on scene NAME\n"
+           "  --level N          start a battle of level N\n"
+           "  --seed S           seed the random source (same seed and input, same battle)\n"
+           "  --headless         no window and no sound\n"
+           "  --frames N         stop after N frames\n"
+           "  --seconds S        stop after S seconds of game time\n"
+           "  --speed X          run X game seconds per real second\n"
+           "  --fast             run unthrottled\n"
+           "  --input FILE       play a script of timed pointer and key events\n"
+           "  --screenshot FILE  write the last frame as PNG\n"
+           "  --report           print one JSON line about the run at exit\n"
+           "  --version          print the version\n"
+           "  --help             print this text\n";
+}
+
+ParseResult parseCommandLine(int argc, const char* const* argv) {
+    ParseResult r;
+    Options& o = r.options;
+    auto need = [&](int& i, const char* flag) -> const char* {
+        if (i + 1 >= argc) {
+            r.error = std::string(flag) + " needs a value";
+            return nullptr;
+        }
+        return argv[++i];
+    };
+    for (int i = 1; i < argc && r.error.empty(); ++i) {
+        std::string_view a = argv[i];
+        const char* v = nullptr;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--fast") {
+            o.fast = true;
+        } else if (a == "--report") {
+            o.report = true;
+        } else if (a == "--data-dir") {
+            if ((v = need(i, "--data-dir"))) {
+                if (!*v)
+                    r.error = "--data-dir needs a folder";
+                else
+                    o.dataDir = v;
+            }
+        } else if (a == "--scene") {
+            if ((v = need(i, "--scene"))) {
+                std::string_view s = v;
+                if (s.empty() || s.find('/') != s.npos || s.find("..") != s.npos || s.find('\\') != s.npos)
+                    r.error = "--scene needs a scene name, got \"" + std::string(s) + "\"";
+                else
+                    o.scene = v;
+            }
+        } else if (a == "--level") {
+            long long n;
+            if ((v = need(i, "--level"))) {
+                if (!parseInt(v, n) || n < 0 || n > 100000)
+                    r.error = "--level needs a level number, got \"" + std::string(v) + "\"";
+                else
+                    o.level = static_cast<int>(n);
+            }
+        } else if (a == "--seed") {
+            if ((v = need(i, "--seed"))) {
+                if (!parseUnsigned(v, o.seed))
+                    r.error = "--seed needs a whole number, got \"" + std::string(v) + "\"";
+                else
+                    o.seedGiven = true;
+            }
+        } else if (a == "--frames") {
+            long long n;
+            if ((v = need(i, "--frames"))) {
+                if (!parseInt(v, n) || n < 0)
+                    r.error = "--frames needs a frame count, got \"" + std::string(v) + "\"";
+                else
+                    o.frames = n;
+            }
+        } else if (a == "--seconds") {
+            double s;
+            if ((v = need(i, "--seconds"))) {
+                if (!parseDouble(v, s) || s < 0)
+                    r.error = "--seconds needs a number of seconds, got \"" + std::string(v) + "\"";
+                else
+                    o.seconds = s;
+            }
+        } else if (a == "--speed") {
+            double s;
+            if ((v = need(i, "--speed"))) {
+                if (!parseDouble(v, s) || s <= 0 || s > 1000)
+                    r.error = "--speed needs a number above 0, got \"" + std::string(v) + "\"";
+                else
+                    o.speed = s;
+            }
+        } else if (a == "--input") {
+            if ((v = need(i, "--input"))) o.inputFile = v;
+        } else if (a == "--screenshot") {
+            if ((v = need(i, "--screenshot"))) o.screenshot = v;
+        } else {
+            r.error = "unknown option \"" + std::string(a) + "\"";
+        }
+    }
+    if (r.error.empty() && o.scene && o.level) r.error = "--scene and --level cannot be used together";
+    return r;
+}
+
+}  // namespace app

@@ -1,0 +1,130 @@
+#include "app/game.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/input_script.h"
+#include "app/report.h"
+#include "platform/audio.h"
+#include "platform/backend.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/world.h"
+
+namespace app {
+namespace {
+LevelLauncher& launcher() {
+    static LevelLauncher l;
+    return l;
+}
+constexpr const char* kFirstScene = "Title";
+constexpr double kFixedFrame = 1.0 / 60.0;
+}  // namespace
+
+void setLevelLauncher(LevelLauncher fn) { launcher() = std::move(fn); }
+
+int runGame(const Options& o) {
+    using Clock = std::chrono::steady_clock;
+    const auto wallStart = Clock::now();
+
+    if (o.dataDir) eng::files::setDataDir(*o.dataDir);
+    eng::rng().reseed(o.seedGiven ? o.seed : static_cast<uint64_t>(wallStart.time_since_epoch().count()));
+
+    std::optional<InputScript> script;
+    if (o.inputFile) {
+        std::ifstream in(*o.inputFile);
+        if (!in) {
+            std::fprintf(stderr, "cannot read input script %s\n", o.inputFile->c_str());
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string err;
+        script = InputScript::parse(ss.str(), err);
+        if (!script) {
+            std::fprintf(stderr, "%s: %s\n", o.inputFile->c_str(), err.c_str());
+            return 2;
+        }
+    }
+    if (o.scene && !eng::World::sceneExists(*o.scene)) {
+        std::fprintf(stderr, "unknown scene \"%s\"\n", o.scene->c_str());
+        return 2;
+    }
+
+    eng::BackendOptions bo;
+    bo.title = "草坪保卫战";
+    bo.vsync = !o.fast;
+    bo.audio = !o.headless;
+    std::unique_ptr<eng::Backend> backend =
+        o.headless ? eng::createHeadlessBackend(bo) : eng::createSdlBackend(bo);
+    if (!backend) {
+        std::fprintf(stderr, "could not open the game window (try --headless)\n");
+        return 1;
+    }
+
+    eng::World world;
+    world.makeCurrent();
+    world.input().setScreenSize(backend->screenSize());
+
+    if (o.level) {
+        if (!launcher()) {
+            std::fprintf(stderr, "this build cannot start battles yet (--level %d)\n", *o.level);
+            return 2;
+        }
+        if (!launcher()(*o.level, world)) {
+            std::fprintf(stderr, "unknown level %d\n", *o.level);
+            return 2;
+        }
+    } else if (!world.loadSceneNow(o.scene.value_or(kFirstScene))) {
+        std::fprintf(stderr, "cannot load the first scene\n");
+        return 1;
+    }
+
+    // Limited or scripted runs use a fixed frame so that they replay exactly.
+    const bool fixedStep = o.headless || o.fast || o.frames || o.seconds || script;
+    const bool throttle = !o.fast && !(o.headless && (o.frames || o.seconds));
+    RunStats stats;
+    auto last = Clock::now();
+    bool running = true;
+    while (running) {
+        auto& input = world.input();
+        input.beginFrame();
+        running = backend->pumpEvents(input);
+        input.setScreenSize(backend->screenSize());
+        if (script) script->feedDue(world.clock().unscaledTime(), world);
+
+        auto now = Clock::now();
+        double real = std::chrono::duration<double>(now - last).count();
+        last = now;
+        double dt = (fixedStep ? kFixedFrame : real) * o.speed;
+        world.tick(dt);
+        eng::audio().update(world.clock().unscaledDeltaTime());
+        backend->present(world);
+        ++stats.frames;
+
+        if (o.frames && stats.frames >= *o.frames) running = false;
+        if (o.seconds && world.clock().unscaledTime() >= *o.seconds - 1e-9) running = false;
+        if (throttle && fixedStep) {
+            // Keep real time in a throttled fixed-step run (headless without a limit).
+            auto target = last + std::chrono::duration<double>(kFixedFrame);
+            std::this_thread::sleep_until(target);
+        }
+    }
+
+    if (o.screenshot && !backend->screenshot(world, *o.screenshot)) {
+        std::fprintf(stderr, "could not write the screenshot %s\n", o.screenshot->c_str());
+    }
+    stats.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    if (o.report) {
+        std::printf("%s\n", buildReport(world, stats).dump().c_str());
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+}  // namespace app

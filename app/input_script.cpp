@@ -1,0 +1,120 @@
+#include "app/input_script.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/render.h"
+#include "platform/world.h"
+
+namespace app {
+
+std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
+    InputScript s;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    using K = eng::InputEvent::Kind;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream ls(raw);
+        double t;
+        std::string kind;
+        if (!(ls >> t)) {
+            std::string rest;
+            if (std::istringstream(raw) >> rest) {
+                error = "line " + std::to_string(lineNo) + ": expected a time first";
+                return std::nullopt;
+            }
+            continue;  // blank
+        }
+        if (!(ls >> kind) || t < 0) {
+            error = "line " + std::to_string(lineNo) + ": expected \"<time> <kind> ...\"";
+            return std::nullopt;
+        }
+        auto bad = [&](const std::string& what) {
+            error = "line " + std::to_string(lineNo) + ": " + what;
+            return std::nullopt;
+        };
+        bool px = kind.size() > 3 && kind.substr(kind.size() - 3) == "-px";
+        std::string base = px ? kind.substr(0, kind.size() - 3) : kind;
+        if (base == "click" || base == "down" || base == "up" || base == "move") {
+            float x, y;
+            if (!(ls >> x >> y)) return bad("expected x and y after " + kind);
+            std::string extra;
+            auto button = eng::PointerButton::Left;
+            if (ls >> extra) {
+                if (extra == "right") button = eng::PointerButton::Right;
+                else if (extra == "middle") button = eng::PointerButton::Middle;
+                else if (extra != "left") return bad("unknown button \"" + extra + "\"");
+            }
+            auto add = [&](K k) {
+                ScriptEvent e;
+                e.time = t;
+                e.line = lineNo;
+                e.space = px ? ScriptEvent::Space::Pixels : ScriptEvent::Space::World;
+                e.event.kind = k;
+                e.event.screen = {x, y};
+                e.event.button = button;
+                s.events.push_back(e);
+            };
+            if (base == "click" || base == "down" || base == "up") add(K::PointerMove);
+            if (base == "click" || base == "down") add(K::PointerDown);
+            if (base == "click" || base == "up") add(K::PointerUp);
+            if (base == "move") add(K::PointerMove);
+        } else if (!px && (kind == "key" || kind == "keydown" || kind == "keyup")) {
+            std::string name;
+            if (!(ls >> name)) return bad("expected a key name");
+            eng::Key k = eng::keyFromName(name);
+            if (k == eng::Key::Unknown) return bad("unknown key \"" + name + "\"");
+            auto add = [&](K kk) {
+                ScriptEvent e;
+                e.time = t;
+                e.line = lineNo;
+                e.event.kind = kk;
+                e.event.key = k;
+                s.events.push_back(e);
+            };
+            if (kind != "keyup") add(K::KeyDown);
+            if (kind != "keydown") add(K::KeyUp);
+        } else if (!px && kind == "text") {
+            std::string rest;
+            std::getline(ls, rest);
+            rest.erase(0, rest.find_first_not_of(' '));
+            if (rest.empty()) return bad("expected text");
+            ScriptEvent e;
+            e.time = t;
+            e.line = lineNo;
+            e.event.kind = K::Text;
+            e.event.text = rest;
+            s.events.push_back(e);
+        } else {
+            return bad("unknown event kind \"" + kind + "\"");
+        }
+    }
+    std::stable_sort(s.events.begin(), s.events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+    return s;
+}
+
+void InputScript::feedDue(double now, eng::World& world) {
+    auto& input = world.input();
+    // A press and its release in the same frame would be lost to per-frame state: a release
+    // waits for the next frame after a press of the same button.
+    bool pressedThisFrame = false;
+    while (next < events.size() && events[next].time <= now + 1e-9) {
+        ScriptEvent e = events[next];
+        if (e.event.kind == eng::InputEvent::Kind::PointerUp && pressedThisFrame) break;
+        if (e.space == ScriptEvent::Space::World) {
+            eng::Camera* cam = eng::Camera::main();
+            eng::View v = cam ? cam->view(input.screenSize())
+                              : eng::View::forScreen({0, 0}, 3, input.screenSize());
+            e.event.screen = v.worldToScreen(e.event.screen);
+        }
+        if (e.event.kind == eng::InputEvent::Kind::PointerDown) pressedThisFrame = true;
+        input.feed(e.event);
+        ++next;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+// Scripts of timed input events, one per line:
+//   <time> click|down|up|move <x> <y>   pointer at a world point (world units)
+//   <time> click-px|down-px|up-px|move-px <x> <y>   pointer in window pixels
+//   <time> key|keydown|keyup <name>     a key ("1", "escape", "f" ...); key = down then up
+//   <time> text <utf-8 text>            committed text input
+// Time is game time in unscaled seconds since the start. "#" starts a comment.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/math.h"
+
+namespace eng {
+class World;
+}
+
+namespace app {
+
+struct ScriptEvent {
+    double time = 0;
+    enum class Space { World, Pixels, None } space = Space::None;
+    eng::InputEvent event;
+    int line = 0;
+};
+
+struct InputScript {
+    std::vector<ScriptEvent> events;  // ordered by time, stable
+    size_t next = 0;
+
+    // Errors name the line; nothing is parsed on error.
+    static std::optional<InputScript> parse(const std::string& text, std::string& error);
+    // Feeds every event due at `now` into the world's input, mapping world points to pixels.
+    void feedDue(double now, eng::World& world);
+    bool finished() const { return next >= events.size(); }
+};
+
+}  // namespace app

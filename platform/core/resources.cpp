@@ -1,0 +1,113 @@
+#include "platform/resources.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/log.h"
+#include "platform/templates.h"
+
+namespace eng::resources {
+namespace {
+std::vector<std::filesystem::path> defaultRoots() {
+    std::vector<std::filesystem::path> r;
+    if (const char* env = std::getenv("LAWN_ASSETS")) {
+        std::stringstream ss(env);
+        std::string part;
+        while (std::getline(ss, part, ':'))
+            if (!part.empty()) r.emplace_back(part);
+    }
+#ifdef LAWN_SOURCE_ASSETS
+    r.emplace_back(LAWN_SOURCE_ASSETS);
+#endif
+#ifdef LAWN_GENERATED_ASSETS
+    r.emplace_back(LAWN_GENERATED_ASSETS);
+#endif
+    return r;
+}
+
+std::vector<std::filesystem::path>& rootList() {
+    static std::vector<std::filesystem::path> r = defaultRoots();
+    return r;
+}
+
+std::map<std::string, std::shared_ptr<const Template>, std::less<>>& templateCache() {
+    static std::map<std::string, std::shared_ptr<const Template>, std::less<>> c;
+    return c;
+}
+}  // namespace
+
+void setRoots(std::vector<std::filesystem::path> roots) {
+    rootList() = std::move(roots);
+    clearCache();
+}
+
+const std::vector<std::filesystem::path>& roots() { return rootList(); }
+
+bool validKey(std::string_view key) {
+    if (key.empty() || key.front() == '/' || key.find('\\') != std::string_view::npos) return false;
+    if (key.find('\0') != std::string_view::npos) return false;
+    size_t start = 0;
+    while (start <= key.size()) {
+        size_t slash = key.find('/', start);
+        std::string_view part = key.substr(start, slash == std::string_view::npos ? key.npos : slash - start);
+        if (part == ".." || part == ".") return false;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> find(std::string_view key, std::string_view extension) {
+    if (!validKey(key)) return std::nullopt;
+    std::string rel = std::string(key) + std::string(extension);
+    std::error_code ec;
+    for (auto& root : rootList()) {
+        auto p = root / rel;
+        if (std::filesystem::is_regular_file(p, ec)) return p;
+    }
+    return std::nullopt;
+}
+
+bool exists(std::string_view key, std::string_view extension) {
+    return find(key, extension).has_value();
+}
+
+std::optional<std::string> loadText(std::string_view key, std::string_view extension) {
+    auto p = find(key, extension);
+    if (!p) return std::nullopt;
+    std::ifstream in(*p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::optional<Json> loadJson(std::string_view key) {
+    auto p = find(key, ".json");
+    if (!p) return std::nullopt;
+    auto text = loadText(key, ".json");
+    if (!text) return std::nullopt;
+    return parseJson(*text, p->string());
+}
+
+std::shared_ptr<const Template> loadTemplate(std::string_view key) {
+    auto& cache = templateCache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    auto json = loadJson(key);
+    if (!json) {
+        if (exists(key)) cache[std::string(key)] = nullptr;  // malformed: logged once
+        return nullptr;
+    }
+    const bool scene = key.substr(0, 7) == "Scenes/";
+    auto path = find(key, ".json");
+    std::shared_ptr<const Template> t = Template::parse(*json, path ? path->string() : std::string(key), scene);
+    if (!scene && t->roots.empty()) t = nullptr;
+    cache[std::string(key)] = t;
+    return t;
+}
+
+void clearCache() { templateCache().clear(); }
+
+}  // namespace eng::resources

@@ -1,0 +1,611 @@
+#include "platform/world.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/resources.h"
+#include "platform/templates.h"
+
+namespace eng {
+
+namespace {
+World* g_current = nullptr;
+// The world whose routine is being started or resumed; awaitables schedule against it.
+thread_local World* g_scheduling = nullptr;
+thread_local const Component* g_routineOwner = nullptr;
+constexpr int kMaxPhysicsStepsPerFrame = 8;
+}  // namespace
+
+World* schedulingWorld() { return g_scheduling ? g_scheduling : g_current; }
+const Component* currentRoutineOwner() { return g_routineOwner; }
+
+World::World() : physics_(createPhysics()), input_(std::make_unique<Input>()) { g_current = this; }
+
+World::~World() {
+    // Tear down without running game hooks into a half-dead world.
+    inFrame_ = true;
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    while (!roots_.empty()) {
+        auto* r = roots_.back().get();
+        destroyTree(r);
+        if (!roots_.empty() && roots_.back().get() == r) roots_.pop_back();
+    }
+    if (g_current == this) g_current = nullptr;
+}
+
+World* World::current() { return g_current; }
+void World::makeCurrent() { g_current = this; }
+
+// ---- objects ------------------------------------------------------------------------------
+
+GameObject* World::newObject(std::string name, GameObject* parent) {
+    std::unique_ptr<GameObject> obj(new GameObject(*this, std::move(name)));
+    GameObject* raw = obj.get();
+    raw->parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(std::move(obj));
+    return raw;
+}
+
+GameObject* World::createObject(std::string name, GameObject* parent) {
+    GameObject* o = newObject(std::move(name), parent);
+    o->propagateActive(parent ? parent->activeInHierarchy_ : true);
+    return o;
+}
+
+void World::keepAcrossScenes(GameObject* obj) {
+    if (!obj) return;
+    if (obj->parent_) obj->setParent(nullptr, true);
+    obj->keepAcrossScenes_ = true;
+}
+
+void World::destroy(GameObject* obj, double delay) {
+    if (!obj || obj->pendingDestroy_) return;
+    if (delay > 0) {
+        delayedDestroy_.push_back({Ref<GameObject>(obj), clock_.time() + delay});
+        return;
+    }
+    obj->pendingDestroy_ = true;
+    pendingDestroy_.emplace_back(obj);
+}
+
+void World::destroy(Component* c) {
+    if (!c || c->destroyed_) return;
+    pendingComponentDestroy_.emplace_back(c);
+}
+
+void World::destroyImmediate(GameObject* obj) {
+    if (!obj) return;
+    obj->pendingDestroy_ = true;
+    destroyTree(obj);
+}
+
+void World::destroyTree(GameObject* obj) {
+    Ref<GameObject> alive(obj);
+    obj->pendingDestroy_ = true;
+    // Disable hooks first (children with it), then destroy hooks, then free.
+    obj->propagateActive(false);
+    if (!alive) return;
+    std::vector<GameObject*> all;
+    std::vector<GameObject*> stack{obj};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        all.push_back(o);
+        o->pendingDestroy_ = true;
+        for (auto& ch : o->children_) stack.push_back(ch.get());
+    }
+    for (GameObject* o : all) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->destroyed_) continue;
+            c->destroyed_ = true;
+            stopRoutines(c);
+            if (c->awoken_) c->onDestroy();
+        }
+    }
+    for (GameObject* o : all) {
+        for (auto& c : o->components_) c->life_.end();
+        o->life_.end();
+    }
+    auto& owner = obj->parent_ ? obj->parent_->children_ : roots_;
+    auto it = std::find_if(owner.begin(), owner.end(), [&](auto& p) { return p.get() == obj; });
+    if (it != owner.end()) owner.erase(it);  // frees the subtree
+}
+
+void World::flushDestroyed() {
+    for (auto& c : pendingComponentDestroy_) {
+        Component* comp = c.get();
+        if (!comp) continue;
+        comp->destroyed_ = true;
+        stopRoutines(comp);
+        if (comp->enabledCalled_) {
+            comp->enabledCalled_ = false;
+            comp->onDisable();
+        }
+        if (comp->awoken_) comp->onDestroy();
+        comp->life_.end();
+        auto& v = comp->owner_->components_;
+        auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == comp; });
+        if (it != v.end()) v.erase(it);
+    }
+    pendingComponentDestroy_.clear();
+    // Destroy hooks may destroy more; run until quiet.
+    for (int round = 0; round < 16 && !pendingDestroy_.empty(); ++round) {
+        auto list = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (auto& r : list)
+            if (auto* o = r.get()) destroyTree(o);
+    }
+    std::erase_if(components_, [](const Ref<Component>& r) { return !r; });
+    std::erase_if(invocations_, [](const Invocation& i) { return i.cancelled || !i.owner; });
+}
+
+// ---- finding ------------------------------------------------------------------------------
+
+namespace {
+GameObject* findIn(const std::vector<std::unique_ptr<GameObject>>& roots, std::string_view path,
+                   bool includeInactive) {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    auto ok = [&](GameObject* o) {
+        return !o->destroyed() && (includeInactive || o->activeInHierarchy());
+    };
+    if (slash == std::string_view::npos) {
+        // A bare name: any object, depth first.
+        for (auto& r : roots) {
+            if (r->name() == first && ok(r.get())) return r.get();
+            if (GameObject* d = r->findDescendant(first, includeInactive); d && ok(d)) return d;
+        }
+        return nullptr;
+    }
+    for (auto& r : roots)
+        if (r->name() == first && !r->destroyed())
+            if (GameObject* d = r->find(rest); d && ok(d)) return d;
+    return nullptr;
+}
+
+void collectTagged(GameObject* o, std::string_view tag, std::vector<GameObject*>& out) {
+    if (!o->activeInHierarchy() || o->destroyed()) return;
+    if (o->tag() == tag) out.push_back(o);
+    for (size_t i = 0; i < o->childCount(); ++i) collectTagged(o->child(i), tag, out);
+}
+}  // namespace
+
+GameObject* World::find(std::string_view name) const { return findIn(roots_, name, false); }
+GameObject* World::findIncludingInactive(std::string_view name) const {
+    return findIn(roots_, name, true);
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& r : roots_) collectTagged(r.get(), tag, out);
+    return out;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    auto all = findAllWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+// ---- templates ----------------------------------------------------------------------------
+
+std::vector<GameObject*> World::instantiate(const Template& t, GameObject* parent) {
+    struct Pending {
+        Component* comp;
+        const TemplateNode::ComponentSpec* spec;
+        size_t root;
+    };
+    std::vector<GameObject*> made;
+    std::vector<Pending> pending;
+    // Build the whole tree asleep: nothing wakes until every field and reference is set.
+    std::function<GameObject*(const TemplateNode&, GameObject*, size_t)> build =
+        [&](const TemplateNode& n, GameObject* under, size_t root) {
+            GameObject* o = newObject(n.name, under);
+            o->tag_ = n.tag;
+            o->layer_ = n.layer;
+            o->activeSelf_ = n.active;
+            o->localPos_ = n.position;
+            o->localRot_ = n.rotation;
+            o->localScale_ = n.scale;
+            for (auto& cs : n.components) {
+                Component* c = o->addComponent(*cs.type);
+                if (!c) continue;
+                c->enabled_ = cs.enabled;
+                pending.push_back({c, &cs, root});
+            }
+            for (auto& ch : n.children) build(ch, o, root);
+            return o;
+        };
+    for (size_t i = 0; i < t.roots.size(); ++i) made.push_back(build(t.roots[i], parent, i));
+    const bool scene = t.roots.size() > 1 || !parent;
+    for (auto& p : pending) {
+        GameObject* root = made[p.root];
+        RefResolver resolve = [&, root](std::string_view path) -> GameObject* {
+            if (path.empty() || path == ".") return root;
+            if (GameObject* o = root->find(path)) return o;
+            if (scene) {
+                size_t slash = path.find('/');
+                std::string_view first = path.substr(0, slash);
+                for (GameObject* r : made)
+                    if (r->name() == first)
+                        return slash == std::string_view::npos ? r : r->find(path.substr(slash + 1));
+            }
+            log::warn(format("{0}: no object at path \"{1}\"", t.source, path));
+            return nullptr;
+        };
+        for (auto& [field, value] : p.spec->values) field->apply(*p.comp, value, resolve);
+    }
+    for (GameObject* o : made) o->propagateActive(parent ? parent->activeInHierarchy_ : true);
+    return made;
+}
+
+GameObject* World::spawn(const Template& t, GameObject* parent) {
+    if (t.roots.empty()) return nullptr;
+    Template one;
+    const Template* use = &t;
+    if (t.roots.size() > 1) {
+        one.source = t.source;
+        one.roots = {t.roots.front()};
+        use = &one;
+    }
+    auto made = instantiate(*use, parent);
+    return made.empty() ? nullptr : made.front();
+}
+
+GameObject* World::spawn(const Template& t, Vec2 position, float rotation, GameObject* parent) {
+    if (t.roots.empty()) return nullptr;
+    // Place before waking, so creation hooks see the final position.
+    Template placed;
+    placed.source = t.source;
+    placed.roots = {t.roots.front()};
+    Vec2 local = parent ? parent->inverseTransformPoint(position) : position;
+    placed.roots[0].position = local;
+    placed.roots[0].rotation = rotation - (parent ? parent->rotation() : 0.f);
+    auto made = instantiate(placed, parent);
+    return made.empty() ? nullptr : made.front();
+}
+
+GameObject* World::spawn(std::string_view key, GameObject* parent) {
+    auto t = resources::loadTemplate(key);
+    if (!t) {
+        log::warn(format("Template not found: {0}", key));
+        return nullptr;
+    }
+    return spawn(*t, parent);
+}
+
+GameObject* World::spawn(std::string_view key, Vec2 position, float rotation, GameObject* parent) {
+    auto t = resources::loadTemplate(key);
+    if (!t) {
+        log::warn(format("Template not found: {0}", key));
+        return nullptr;
+    }
+    return spawn(*t, position, rotation, parent);
+}
+
+// ---- scenes -------------------------------------------------------------------------------
+
+bool World::sceneExists(const std::string& name) {
+    return resources::exists("Scenes/" + name, ".json");
+}
+
+void World::loadScene(std::string name) { pendingScene_ = std::move(name); }
+
+void World::unloadScene() {
+    std::vector<GameObject*> doomed;
+    for (auto& r : roots_)
+        if (!r->keepAcrossScenes_) doomed.push_back(r.get());
+    for (auto* o : doomed) {
+        Ref<GameObject> alive(o);
+        if (alive) destroyTree(o);
+    }
+    std::erase_if(components_, [](const Ref<Component>& r) { return !r; });
+    std::erase_if(invocations_, [](const Invocation& i) { return !i.owner; });
+    pointerOver_.reset();
+    pointerPressed_.reset();
+}
+
+bool World::loadSceneNow(const std::string& name) {
+    auto t = resources::loadTemplate("Scenes/" + name);
+    if (!t) {
+        log::error(format("Scene not found: {0}", name));
+        return false;
+    }
+    World* prev = g_current;
+    g_current = this;
+    unloadScene();
+    sceneName_ = name;
+    instantiate(*t, nullptr);
+    sceneLoaded(name);
+    if (prev) g_current = prev;
+    return true;
+}
+
+// ---- scheduling ---------------------------------------------------------------------------
+
+void World::addInvocation(Invocation inv) {
+    inv.order = ++invocationOrder_;
+    invocations_.push_back(std::move(inv));
+}
+
+void World::cancelInvocations(const Component* owner, std::string_view name) {
+    for (auto& i : invocations_)
+        if (i.owner.get() == owner && (name.empty() || i.name == name)) i.cancelled = true;
+}
+
+bool World::hasInvocation(const Component* owner, std::string_view name) const {
+    for (auto& i : invocations_)
+        if (!i.cancelled && i.owner.get() == owner && (name.empty() || i.name == name)) return true;
+    return false;
+}
+
+void World::runInvocations() {
+    const double now = clock_.time();
+    // Fire in time order; calls added while firing wait for the next frame.
+    std::vector<size_t> due;
+    for (size_t i = 0; i < invocations_.size(); ++i)
+        if (!invocations_[i].cancelled && invocations_[i].due <= now) due.push_back(i);
+    std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
+        auto& x = invocations_[a];
+        auto& y = invocations_[b];
+        return x.due != y.due ? x.due < y.due : x.order < y.order;
+    });
+    std::vector<uint64_t> orders;
+    for (size_t i : due) orders.push_back(invocations_[i].order);
+    for (uint64_t ord : orders) {
+        auto it = std::find_if(invocations_.begin(), invocations_.end(),
+                               [&](const Invocation& v) { return v.order == ord; });
+        if (it == invocations_.end() || it->cancelled) continue;
+        if (!it->owner) {
+            it->cancelled = true;
+            continue;
+        }
+        auto fn = it->fn;
+        if (it->rate < 0) {
+            it->cancelled = true;
+        } else {
+            it->due += it->rate > 0 ? it->rate : 0;
+            if (it->rate == 0) it->due = now + 1e-9;  // every frame
+        }
+        if (fn) fn();
+    }
+    std::erase_if(invocations_, [](const Invocation& i) { return i.cancelled || !i.owner; });
+}
+
+RoutineId World::addRoutine(Component* owner, Routine r) {
+    if (!r) return {};
+    Routine::Handle h = r.release();
+    RoutineEntry e{++nextRoutineId_, Ref<Component>(owner), owner, h, h.promise().state};
+    e.state->handle = h;
+    routines_.push_back(std::move(e));
+    RoutineId id{nextRoutineId_};
+    // Runs at once up to its first wait, as a started routine does.
+    resumeRoutine(routines_.back());
+    return id;
+}
+
+bool World::resumeRoutine(RoutineEntry& entry) {
+    // Resuming may add routines (and move the vector): work from copies and look up by id.
+    uint64_t id = entry.id;
+    Routine::Handle h = entry.handle;
+    auto state = entry.state;
+    World* prevWorld = g_scheduling;
+    const Component* prevOwner = g_routineOwner;
+    g_scheduling = this;
+    g_routineOwner = entry.ownerRaw;
+    size_t prevRunning = runningRoutine_;
+    runningRoutine_ = id;
+    state->wait = RoutineState::Wait::None;
+    h.resume();
+    runningRoutine_ = prevRunning;
+    g_scheduling = prevWorld;
+    g_routineOwner = prevOwner;
+    auto it = std::find_if(routines_.begin(), routines_.end(),
+                           [&](const RoutineEntry& e) { return e.id == id; });
+    bool finished = h.done();
+    if (finished) {
+        state->done = true;
+        if (it != routines_.end() && it->handle) {
+            it->handle.destroy();
+            it->handle = {};
+        }
+    } else if (it != routines_.end() && !it->handle) {
+        // Stopped while it was running: free it now that it is suspended.
+        h.destroy();
+        state->done = true;
+    }
+    return finished;
+}
+
+void World::stopRoutine(const Component* owner, RoutineId id) {
+    for (auto& e : routines_) {
+        if (e.id != id.id || e.ownerRaw != owner || !e.handle) continue;
+        if (runningRoutine_ == e.id) {
+            e.handle = {};  // freed by resumeRoutine once it suspends
+        } else {
+            e.handle.destroy();
+            e.handle = {};
+            e.state->done = true;
+        }
+    }
+}
+
+void World::stopRoutines(const Component* owner) {
+    for (auto& e : routines_) {
+        if (e.ownerRaw != owner || !e.handle) continue;
+        if (runningRoutine_ == e.id) {
+            e.handle = {};
+        } else {
+            e.handle.destroy();
+            e.handle = {};
+            e.state->done = true;
+        }
+    }
+}
+
+void World::runRoutines() {
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+        RoutineEntry& e = routines_[i];
+        if (!e.handle) continue;
+        Component* owner = e.owner.get();
+        if (!owner || !owner->gameObject().activeInHierarchy()) {
+            e.handle.destroy();
+            e.handle = {};
+            e.state->done = true;
+            continue;
+        }
+        auto& s = *e.state;
+        bool ready = false;
+        switch (s.wait) {
+            case RoutineState::Wait::None: ready = true; break;
+            case RoutineState::Wait::Scaled: ready = clock_.time() >= s.until; break;
+            case RoutineState::Wait::Unscaled: ready = clock_.unscaledTime() >= s.until; break;
+            case RoutineState::Wait::Frames: ready = clock_.frameCount() >= s.frame; break;
+            case RoutineState::Wait::Until: ready = !s.predicate || s.predicate(); break;
+            case RoutineState::Wait::Child: ready = !s.child || s.child->done; break;
+        }
+        if (ready) resumeRoutine(routines_[i]);
+    }
+    std::erase_if(routines_, [](const RoutineEntry& e) { return !e.handle; });
+}
+
+// ---- lifecycle ----------------------------------------------------------------------------
+
+void World::registerComponent(Component* c) { components_.emplace_back(c); }
+
+void World::onComponentActivated(Component* c) {
+    if (!c->started_ && c->isActiveAndEnabled()) pendingStart_.emplace_back(c);
+}
+
+void World::runStarts() {
+    auto list = std::move(pendingStart_);
+    pendingStart_.clear();
+    const uint64_t frame = clock_.frameCount();
+    for (auto& r : list) {
+        Component* c = r.get();
+        if (!c || c->started_) continue;
+        if (c->createdFrame_ >= frame) {
+            pendingStart_.push_back(r);  // made this frame: starts next frame
+            continue;
+        }
+        if (!c->isActiveAndEnabled()) continue;  // queued again when it wakes
+        c->started_ = true;
+        c->start();
+    }
+}
+
+namespace {
+// Top-most drawable's sort key of an object, to pick what the pointer is over.
+std::pair<int, int> pointerRank(GameObject& o) {
+    std::pair<int, int> best{-1, INT32_MIN};
+    for (auto* d : o.getComponents<Drawable>()) {
+        std::pair<int, int> k{sorting::layerIndex(d->sortingLayer), d->sortingOrder};
+        best = std::max(best, k);
+    }
+    return best;
+}
+}  // namespace
+
+void World::runPointer() {
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    Vec2 wp = cam->screenToWorld(input_->pointerScreen());
+    Collider* top = nullptr;
+    if (!input_->pointerOverUi()) {
+        auto hits = physics_->overlapPointAll(wp, ~(1u << 2));  // not "Ignore Raycast"
+        std::pair<int, int> bestRank{INT32_MIN, INT32_MIN};
+        for (Collider* c : hits) {
+            auto rank = pointerRank(c->gameObject());
+            if (!top || rank >= bestRank) {
+                top = c;
+                bestRank = rank;
+            }
+        }
+    }
+    auto tell = [](Collider* c, void (Component::*hook)()) {
+        if (!c) return;
+        Ref<GameObject> obj(&c->gameObject());
+        auto comps = obj->components().size();
+        for (size_t i = 0; i < comps && obj; ++i) {
+            if (i >= obj->components().size()) break;
+            Component* comp = obj->components()[i].get();
+            Ref<Component> alive(comp);
+            if (alive && comp->enabled()) (comp->*hook)();
+        }
+    };
+    if (pointerOver_.get() != top) {
+        tell(pointerOver_.get(), &Component::onPointerExit);
+        pointerOver_ = Ref<Collider>(top);
+        tell(top, &Component::onPointerEnter);
+    }
+    if (input_->pointerDown(PointerButton::Left) && top) {
+        pointerPressed_ = Ref<Collider>(top);
+        tell(top, &Component::onPointerDown);
+    }
+    if (input_->pointerUp(PointerButton::Left)) {
+        tell(pointerPressed_.get(), &Component::onPointerUp);
+        pointerPressed_.reset();
+    }
+}
+
+void World::tick(double unscaledSeconds) {
+    g_current = this;
+    inFrame_ = true;
+    clock_.advance(unscaledSeconds);
+
+    runStarts();
+
+    physicsAccumulator_ += clock_.deltaTime();
+    for (int steps = 0; physicsAccumulator_ >= Clock::kFixedStep - 1e-9; ++steps) {
+        if (steps >= kMaxPhysicsStepsPerFrame) {
+            physicsAccumulator_ = 0;  // a long stall drops time rather than spiralling
+            break;
+        }
+        physicsAccumulator_ -= Clock::kFixedStep;
+        physics_->step(*this, Clock::kFixedStep);
+    }
+
+    for (auto* s : std::vector<WorldSystem*>(systems_)) s->beforeUpdate(*this);
+    runPointer();
+
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i].get();
+        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
+    }
+
+    runInvocations();
+    runRoutines();
+
+    for (auto& d : delayedDestroy_)
+        if (d.obj && d.due <= clock_.time()) destroy(d.obj.get());
+    std::erase_if(delayedDestroy_, [&](const DelayedDestroy& d) {
+        return !d.obj || d.obj->destroyed();
+    });
+
+    for (auto* s : std::vector<WorldSystem*>(systems_)) s->afterUpdate(*this);
+
+    const size_t m = components_.size();
+    for (size_t i = 0; i < m; ++i) {
+        Component* c = components_[i].get();
+        if (c && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
+    }
+
+    flushDestroyed();
+    inFrame_ = false;
+    if (!pendingScene_.empty()) {
+        std::string next = std::move(pendingScene_);
+        pendingScene_.clear();
+        loadSceneNow(next);
+    }
+}
+
+}  // namespace eng

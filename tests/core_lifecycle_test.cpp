@@ -1,0 +1,177 @@
+#include <string>
+#include <vector>
+
+#include "platform/templates.h"
+#include "test_support.h"
+
+using namespace eng;
+
+namespace {
+std::vector<std::string> g_events;
+
+class Recorder : public Component {
+public:
+    std::string id = "r";
+    void awake() override { g_events.push_back(id + ".awake"); }
+    void onEnable() override { g_events.push_back(id + ".enable"); }
+    void start() override { g_events.push_back(id + ".start"); }
+    void update() override { g_events.push_back(id + ".update"); }
+    void lateUpdate() override { g_events.push_back(id + ".late"); }
+    void onDisable() override { g_events.push_back(id + ".disable"); }
+    void onDestroy() override { g_events.push_back(id + ".destroy"); }
+};
+
+// Spawns a second recorder from its first update.
+class Spawner : public Component {
+public:
+    bool done = false;
+    void update() override {
+        if (done) return;
+        done = true;
+        auto* o = world().createObject("child");
+        o->addComponent<Recorder>()->id = "b";
+        g_events.push_back("spawned");
+    }
+};
+
+class LifecycleTest : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        g_events.clear();
+    }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, HooksRunInOrderAndStartWaitsForTheNextFrame) {
+    auto* o = world->createObject("a");
+    auto* r = o->addComponent<Recorder>();
+    r->id = "a";
+    // Creation and enable run before the add call returns.
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a.awake", "a.enable"}));
+    frames(2);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a.awake", "a.enable", "a.start", "a.update",
+                                                  "a.late", "a.update", "a.late"}));
+}
+
+TEST_F(LifecycleTest, ObjectMadeDuringAFrameStartsAndUpdatesFromTheNextFrame) {
+    world->createObject("s")->addComponent<Spawner>();
+    frames(1);  // Spawner starts this frame and spawns in its first update
+    EXPECT_EQ(g_events, (std::vector<std::string>{"spawned", "b.awake", "b.enable"}));
+    g_events.clear();
+    frames(1);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"b.start", "b.update", "b.late"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenFirstActivated) {
+    auto* parent = world->createObject("p");
+    parent->setActive(false);
+    auto* child = world->createObject("c", parent);
+    child->addComponent<Recorder>()->id = "c";
+    frames(1);
+    EXPECT_TRUE(g_events.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->setActive(true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"c.awake", "c.enable"}));
+    parent->setActive(false);
+    parent->setActive(true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"c.awake", "c.enable", "c.disable", "c.enable"}));
+    frames(1);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "c.awake"), 1);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "c.start"), 1);
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesExpire) {
+    auto* o = world->createObject("victim");
+    auto* child = world->createObject("kid", o);
+    auto* r = o->addComponent<Recorder>();
+    r->id = "v";
+    child->addComponent<Recorder>()->id = "k";
+    frames(1);
+    Ref<GameObject> handle(o);
+    Ref<Recorder> comp(r);
+    Ref<GameObject> kid(child);
+    g_events.clear();
+    world->destroy(o);
+    EXPECT_TRUE(handle);  // still there until the frame ends
+    EXPECT_EQ(world->find("victim"), nullptr);
+    frames(1);
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(comp);
+    EXPECT_FALSE(kid);
+    // Already marked: no update this frame after the destroy request? It still updates once.
+    auto disableAt = std::find(g_events.begin(), g_events.end(), "v.disable");
+    auto destroyAt = std::find(g_events.begin(), g_events.end(), "v.destroy");
+    ASSERT_NE(disableAt, g_events.end());
+    ASSERT_NE(destroyAt, g_events.end());
+    EXPECT_LT(disableAt, destroyAt);
+    EXPECT_NE(std::find(g_events.begin(), g_events.end(), "k.destroy"), g_events.end());
+}
+
+TEST_F(LifecycleTest, DestroyAfterADelayRunsOnTheScaledClock) {
+    auto* o = world->createObject("timed");
+    Ref<GameObject> h(o);
+    world->destroy(o, 1.0);
+    world->clock().setTimeScale(0.5);
+    seconds(1.5);
+    EXPECT_TRUE(h);  // only 0.75 s of game time
+    seconds(0.6);
+    EXPECT_FALSE(h);
+    auto* frozen = world->createObject("frozen");
+    Ref<GameObject> f(frozen);
+    world->destroy(frozen, 0.1);
+    world->clock().setTimeScale(0);
+    seconds(5);
+    EXPECT_TRUE(f);
+}
+
+TEST_F(LifecycleTest, DisablingAComponentSkipsItsUpdates) {
+    auto* r = world->createObject("a")->addComponent<Recorder>();
+    frames(1);
+    g_events.clear();
+    r->setEnabled(false);
+    frames(2);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"r.disable"}));
+    r->setEnabled(true);
+    frames(1);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"r.disable", "r.enable", "r.update", "r.late"}));
+}
+
+TEST_F(LifecycleTest, FindingByNamePathTagAndType) {
+    auto* root = world->createObject("Canvas");
+    auto* bank = world->createObject("Bank", root);
+    auto* slot = world->createObject("Slot", bank);
+    slot->setTag("Card");
+    slot->addComponent<Recorder>();
+    auto* hidden = world->createObject("Hidden", root);
+    hidden->setTag("Card");
+    hidden->setActive(false);
+    EXPECT_EQ(world->find("Canvas/Bank/Slot"), slot);
+    EXPECT_EQ(world->find("Slot"), slot);
+    EXPECT_EQ(world->find("Hidden"), nullptr);
+    EXPECT_EQ(world->findIncludingInactive("Hidden"), hidden);
+    EXPECT_EQ(root->find("Bank/Slot"), slot);
+    EXPECT_EQ(world->findAllWithTag("Card"), std::vector<GameObject*>{slot});
+    EXPECT_EQ(world->findObjectOfType<Recorder>(), slot->getComponent<Recorder>());
+    hidden->addComponent<Recorder>();
+    EXPECT_EQ(world->findObjectsOfType<Recorder>().size(), 1u);
+    EXPECT_EQ(world->findObjectsOfType<Recorder>(true).size(), 2u);
+}
+
+TEST_F(LifecycleTest, WorldTransformsFollowTheParentChain) {
+    auto* p = world->createObject("p");
+    p->setPosition({2, 1});
+    p->setLocalRotation(90);
+    p->setLocalScale({2, 2});
+    auto* c = world->createObject("c", p);
+    c->setLocalPosition({1, 0});
+    EXPECT_NEAR(c->position().x, 2, 1e-5);
+    EXPECT_NEAR(c->position().y, 3, 1e-5);
+    c->setParent(nullptr, true);
+    EXPECT_NEAR(c->position().x, 2, 1e-5);
+    EXPECT_NEAR(c->position().y, 3, 1e-5);
+    EXPECT_NEAR(c->lossyScale().x, 2, 1e-5);
+    c->setParent(p, true);
+    EXPECT_NEAR(c->localPosition().x, 1, 1e-5);
+    EXPECT_NEAR(c->localPosition().y, 0, 1e-5);
+}

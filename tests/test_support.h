@@ -1,0 +1,52 @@
+#pragma once
+// Shared fixture: a fresh world, an empty log, a fixed seed and a private data folder per test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/world.h"
+
+namespace testing_support {
+
+inline std::filesystem::path freshTempDir(const std::string& tag) {
+    auto base = std::filesystem::temp_directory_path() /
+                ("lawn-test-" + tag + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base);
+    return base;
+}
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::log::clearHistory();
+        eng::rng().reseed(1);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dataDir = freshTempDir(std::string(info->test_suite_name()) + "-" + info->name());
+        eng::files::setDataDir(dataDir);
+        eng::prefs::reload();
+        world = std::make_unique<eng::World>();
+        world->makeCurrent();
+    }
+    void TearDown() override {
+        world.reset();
+        std::filesystem::remove_all(dataDir);
+    }
+    void frames(int n, double dt = 1.0 / 60) {
+        for (int i = 0; i < n; ++i) world->tick(dt);
+    }
+    // Runs frames until `seconds` of unscaled time have passed.
+    void seconds(double s, double dt = 1.0 / 60) { frames(static_cast<int>(s / dt + 0.5), dt); }
+
+    std::filesystem::path dataDir;
+    std::unique_ptr<eng::World> world;
+};
+
+}  // namespace testing_support
