@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "platform/objects.h"
@@ -28,7 +29,8 @@ class Template;
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
-    virtual void afterUpdate(World&) {}
+    virtual void beforeUpdate(World&) {}  // after physics, before pointer reports (UI routing)
+    virtual void afterUpdate(World&) {}   // after update and routines (animation)
 };
 
 // A list of callbacks; raising it calls each in order. Removing during a raise is safe.
@@ -88,9 +90,13 @@ public:
     // Objects. A new object is active; its components wake as they are added.
     GameObject* createObject(std::string name, GameObject* parent = nullptr);
     // Copies of a template by resource key ("Prefabs/..."); null (and a log line) when missing.
-    GameObject* spawn(std::string_view templateKey, Vec2 position = {}, float rotation = 0,
+    // Without a position the copy keeps the template's own local placement under `parent`;
+    // with one, position and rotation are world values.
+    GameObject* spawn(std::string_view templateKey, GameObject* parent = nullptr);
+    GameObject* spawn(std::string_view templateKey, Vec2 position, float rotation = 0,
                       GameObject* parent = nullptr);
-    GameObject* spawn(const Template& t, Vec2 position = {}, float rotation = 0,
+    GameObject* spawn(const Template& t, GameObject* parent = nullptr);
+    GameObject* spawn(const Template& t, Vec2 position, float rotation = 0,
                       GameObject* parent = nullptr);
     // Destruction happens at the end of the frame; with a delay, on the scaled clock.
     void destroy(GameObject* obj, double delay = 0);
@@ -129,6 +135,16 @@ public:
 
     void addSystem(WorldSystem* s) { systems_.push_back(s); }
     void removeSystem(WorldSystem* s) { std::erase(systems_, s); }
+    // A system of kind S owned by this world, made and added on first use (the animation one).
+    template <class S>
+    S& system() {
+        auto& slot = ownedSystems_[std::type_index(typeid(S))];
+        if (!slot) {
+            slot = std::make_unique<S>();
+            addSystem(slot.get());
+        }
+        return static_cast<S&>(*slot);
+    }
 
     // Scheduling used by components.
     struct Invocation {
@@ -169,7 +185,9 @@ private:
     void flushDestroyed();
     void destroyTree(GameObject* obj);
     void unloadScene();
-    GameObject* adoptRoot(std::unique_ptr<GameObject> obj, GameObject* parent);
+    GameObject* newObject(std::string name, GameObject* parent);
+    std::vector<GameObject*> instantiate(const Template& t, GameObject* parent);
+    size_t runningRoutine_ = SIZE_MAX;
 
     Clock clock_;
     std::unique_ptr<Physics> physics_;
@@ -189,6 +207,7 @@ private:
     std::vector<RoutineEntry> routines_;
     uint64_t nextRoutineId_ = 0;
     std::vector<WorldSystem*> systems_;
+    std::map<std::type_index, std::unique_ptr<WorldSystem>> ownedSystems_;
     double physicsAccumulator_ = 0;
     std::string sceneName_;
     std::string pendingScene_;
