@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/input_script.h"
+
+namespace {
+app::ParseResult parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "lawn-defence");
+    return app::parseCommandLine(static_cast<int>(args.size()), args.data());
+}
+}  // namespace
+
+TEST(CommandLineTest, AcceptsTheDocumentedFlags) {
+    auto r = parse({"--data-dir", "/tmp/x", "--level", "3", "--seed", "9", "--headless", "--seconds",
+                    "2.5", "--speed", "4", "--fast", "--report", "--screenshot", "a.png"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(*r.options.level, 3);
+    EXPECT_EQ(r.options.seed, 9u);
+    EXPECT_TRUE(r.options.headless && r.options.fast && r.options.report);
+    EXPECT_DOUBLE_EQ(*r.options.seconds, 2.5);
+    EXPECT_DOUBLE_EQ(r.options.speed, 4);
+}
+
+TEST(CommandLineTest, RejectsBadFlagsAndValues) {
+    std::vector<std::vector<const char*>> bad = {
+        {"--bogus"},          {"--level"},          {"--level", "x"},       {"--level", "-1"},
+        {"--seed", "-3"},     {"--frames", "1.5"},  {"--seconds", "soon"},  {"--speed", "0"},
+        {"--scene", "../x"},  {"--scene", "A", "--level", "1"},              {"--data-dir", ""},
+    };
+    for (auto& args : bad) EXPECT_NE(parse(args).error, "") << args[0];
+}
+
+TEST(InputScriptTest, ParsesEventsInTimeOrderAndNamesTheBadLine) {
+    std::string err;
+    auto s = app::InputScript::parse("# opening\n2.0 key 1\n0.5 click 1.5 -0.5\n\n1 text 你好\n", err);
+    ASSERT_TRUE(s) << err;
+    ASSERT_EQ(s->events.size(), 6u);  // click = move, down, up; key = down, up
+    EXPECT_DOUBLE_EQ(s->events[0].time, 0.5);
+    EXPECT_EQ(s->events[3].event.text, "你好");
+    EXPECT_EQ(s->events[4].event.key, eng::Key::Num1);
+    for (const char* text : {"1 click 2\n", "1 jump 1 1\n", "1 key nope\n", "x click 1 1\n"}) {
+        EXPECT_FALSE(app::InputScript::parse(std::string("0 key a\n") + text, err)) << text;
+        EXPECT_NE(err.find("line 2"), std::string::npos) << text << err;
+    }
+}
