@@ -1,6 +1,7 @@
 #pragma once
 // Sprite drawing: drawable components sorted by sorting layer, order and group, drawn through a
 // Painter that a backend provides (SDL on screen, a recorder headless).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,11 +32,12 @@ struct TextStyle {
     bool bold = false;
     bool rich = true;  // <color=...>, <b>, <size=...> tags
     float lineSpacing = 1.0f;
+    float tagSizeScale = 1;  // pixels per unit of <size=N>, so tags scale with the canvas
 };
 
 // Pixel space: origin top-left, y down.
 class Painter {
-public:
+  public:
     virtual ~Painter() = default;
     virtual Vec2 size() const = 0;
     // The sprite "Sprites/..." rasterised at sizePx, centred, rotated counter-clockwise.
@@ -66,16 +68,27 @@ struct View {
 };
 
 class Camera : public Component {
-public:
+  public:
     float orthographicSize = 3;
     Color background{0.05f, 0.08f, 0.05f, 1};
     static Camera* main();  // first enabled camera of the current world
     View view(Vec2 screenPx) const;
-    Vec2 screenToWorld(Vec2 screenPx) const;
+    Vec2 screenToWorld(Vec2 screenPx) const;  // for the world input's screen size
+    Vec2 worldToScreen(Vec2 world) const;
+    template <class B>
+    static void describe(B& b) {
+        b.field("orthographicSize", &Camera::orthographicSize)
+            .field("background", &Camera::background);
+    }
 };
 
+namespace detail {
+// Ties in drawing order fall back to creation order.
+uint64_t nextDrawSerial();
+}  // namespace detail
+
 class Drawable : public Component {
-public:
+  public:
     std::string sortingLayer = "Default";
     int sortingOrder = 0;
     Color color = Color::white();          // tint
@@ -83,45 +96,102 @@ public:
     virtual bool screenSpace() const { return false; }
     virtual void draw(Painter& p, const View& v) = 0;
     Color finalColor() const { return color * materialColor; }
+    uint64_t creationSerial() const { return serial_; }
+    template <class B>
+    static void describe(B& b) {
+        b.field("sortingLayer", &Drawable::sortingLayer)
+            .field("sortingOrder", &Drawable::sortingOrder)
+            .field("color", &Drawable::color)
+            .field("materialColor", &Drawable::materialColor);
+    }
+
+  private:
+    uint64_t serial_ = detail::nextDrawSerial();
 };
 
 class SpriteRenderer : public Drawable {
-public:
+  public:
     std::string sprite;  // resource key "Sprites/..."; empty draws nothing
     bool flipX = false, flipY = false;
     Vec2 pivot{0.5f, 0.5f};
     Vec2 size{0, 0};  // world size at scale 1; {0,0}: the sprite's natural size
+    // Size in world units as drawn, the object's world scale included (always positive).
     Vec2 worldSize() const;
     void draw(Painter& p, const View& v) override;
+    template <class B>
+    static void describe(B& b) {
+        Drawable::describe(b);
+        b.field("sprite", &SpriteRenderer::sprite)
+            .field("flipX", &SpriteRenderer::flipX)
+            .field("flipY", &SpriteRenderer::flipY)
+            .field("pivot", &SpriteRenderer::pivot)
+            .field("size", &SpriteRenderer::size);
+    }
 };
 
 // World-space text (hit-point labels, floating numbers).
 class TextRenderer : public Drawable {
-public:
+  public:
     std::string text;
     float fontSize = 0.3f;  // world units
     TextStyle::Align align = TextStyle::Align::Center;
     Vec2 boxSize{3, 1};  // world units
+    bool bold = false;
     void draw(Painter& p, const View& v) override;
+    template <class B>
+    static void describe(B& b) {
+        Drawable::describe(b);
+        b.field("text", &TextRenderer::text)
+            .field("fontSize", &TextRenderer::fontSize)
+            .field("align", &TextRenderer::align)
+            .field("boxSize", &TextRenderer::boxSize)
+            .field("bold", &TextRenderer::bold);
+    }
 };
 
 // A filled rectangle in world units (fades, meters, debug areas).
 class RectRenderer : public Drawable {
-public:
+  public:
     Vec2 size{1, 1};
     void draw(Painter& p, const View& v) override;
+    template <class B>
+    static void describe(B& b) {
+        Drawable::describe(b);
+        b.field("size", &RectRenderer::size);
+    }
 };
 
 // Renderers under a group sort together at the group's layer and order.
 class SortingGroup : public Component {
-public:
+  public:
     std::string sortingLayer = "Default";
     int sortingOrder = 0;
+    uint64_t creationSerial() const { return serial_; }
+    template <class B>
+    static void describe(B& b) {
+        b.field("sortingLayer", &SortingGroup::sortingLayer)
+            .field("sortingOrder", &SortingGroup::sortingOrder);
+    }
+
+  private:
+    uint64_t serial_ = detail::nextDrawSerial();
 };
 
 // Every enabled drawable of the world in drawing order: world ones first, then screen-space.
 std::vector<Drawable*> collectDrawables(World& w);
 // Draws a whole frame: camera background, world drawables, screen-space drawables.
 void drawWorld(World& w, Painter& p);
+
+// An off-screen frame drawn in software with the same painter as the window (screenshots,
+// benchmarks). Needs no video driver.
+class SoftwareCanvas {
+  public:
+    virtual ~SoftwareCanvas() = default;
+    virtual Painter& painter() = 0;
+    virtual void finish() = 0;              // runs the queued drawing
+    virtual Color pixel(int x, int y) = 0;  // after finish()
+    virtual bool savePng(const std::string& path) = 0;
+};
+std::unique_ptr<SoftwareCanvas> createSoftwareCanvas(int width, int height);
 
 }  // namespace eng

@@ -1,0 +1,159 @@
+// Sorting layers, the view, cameras and the frame's drawing order.
+#include "platform/render.h"
+
+#include <algorithm>
+#include <set>
+#include <tuple>
+
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/templates.h"
+#include "platform/world.h"
+
+namespace eng {
+
+namespace detail {
+uint64_t nextDrawSerial() {
+    static uint64_t n = 0;
+    return ++n;
+}
+}  // namespace detail
+
+namespace sorting {
+namespace {
+std::vector<std::string>& names() {
+    static std::vector<std::string> v{"Background", "Default", "Plant",    "Zombie", "Bullet",
+                                      "Effect",     "UI",      "BottomUI", "TopUI"};
+    return v;
+}
+}  // namespace
+
+void setLayers(std::vector<std::string> namesInOrder) { names() = std::move(namesInOrder); }
+
+const std::vector<std::string>& layers() { return names(); }
+
+int layerIndex(std::string_view name) {
+    auto& v = names();
+    for (size_t i = 0; i < v.size(); ++i)
+        if (v[i] == name) return int(i);
+    static std::set<std::string, std::less<>> reported;
+    if (!reported.contains(name)) {
+        reported.emplace(name);
+        log::warn(format("Unknown sorting layer \"{0}\", drawn as Default", name));
+    }
+    for (size_t i = 0; i < v.size(); ++i)
+        if (v[i] == "Default") return int(i);
+    return 0;
+}
+}  // namespace sorting
+
+View View::forScreen(Vec2 cameraPos, float halfHeight, Vec2 screenPx) {
+    View v;
+    v.cameraPos = cameraPos;
+    v.halfHeight = halfHeight;
+    constexpr float kAspect = 16.f / 9.f;
+    float w = std::max(screenPx.x, 1.f), h = std::max(screenPx.y, 1.f);
+    if (w / h >= kAspect) {
+        v.viewportPx = {0, 0, w, h};  // wider: the view widens
+    } else {
+        float vh = w / kAspect;  // narrower: bars above and below
+        v.viewportPx = {0, (h - vh) / 2, w, vh};
+    }
+    return v;
+}
+
+Vec2 View::worldToScreen(Vec2 w) const {
+    float ppu = pixelsPerUnit();
+    return {viewportPx.x + viewportPx.w / 2 + (w.x - cameraPos.x) * ppu,
+            viewportPx.y + viewportPx.h / 2 - (w.y - cameraPos.y) * ppu};
+}
+
+Vec2 View::screenToWorld(Vec2 s) const {
+    float ppu = pixelsPerUnit();
+    return {cameraPos.x + (s.x - viewportPx.x - viewportPx.w / 2) / ppu,
+            cameraPos.y - (s.y - viewportPx.y - viewportPx.h / 2) / ppu};
+}
+
+Camera* Camera::main() {
+    World* w = World::current();
+    if (!w) return nullptr;
+    for (auto* c : w->findObjectsOfType<Camera>())
+        if (c->enabled()) return c;
+    return nullptr;
+}
+
+View Camera::view(Vec2 screenPx) const {
+    return View::forScreen(gameObject().position(), orthographicSize, screenPx);
+}
+
+Vec2 Camera::screenToWorld(Vec2 screenPx) const {
+    return view(world().input().screenSize()).screenToWorld(screenPx);
+}
+
+Vec2 Camera::worldToScreen(Vec2 w) const {
+    return view(world().input().screenSize()).worldToScreen(w);
+}
+
+std::vector<Drawable*> collectDrawables(World& w) {
+    struct Item {
+        bool screen;
+        int layer, order;
+        uint64_t unit;  // the group's serial, or the renderer's own when ungrouped
+        int innerLayer, innerOrder;
+        uint64_t serial;
+        Drawable* d;
+        auto key() const {
+            return std::tie(screen, layer, order, unit, innerLayer, innerOrder, serial);
+        }
+    };
+    std::vector<Item> items;
+    for (auto* d : w.findObjectsOfType<Drawable>()) {
+        if (!d->enabled()) continue;
+        int layer = sorting::layerIndex(d->sortingLayer);
+        Item it{d->screenSpace(),    layer, d->sortingOrder, d->creationSerial(), 0, 0,
+                d->creationSerial(), d};
+        auto* g = d->gameObject().getComponentInParent<SortingGroup>();
+        if (g && g->enabled()) {
+            it.layer = sorting::layerIndex(g->sortingLayer);
+            it.order = g->sortingOrder;
+            it.unit = g->creationSerial();
+            it.innerLayer = layer;
+            it.innerOrder = d->sortingOrder;
+        }
+        items.push_back(it);
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.key() < b.key(); });
+    std::vector<Drawable*> out;
+    out.reserve(items.size());
+    for (auto& it : items) out.push_back(it.d);
+    return out;
+}
+
+void drawWorld(World& w, Painter& p) {
+    Vec2 screen = p.size();
+    p.fillRect({0, 0, screen.x, screen.y}, Color::black());
+    Camera* cam = nullptr;
+    for (auto* c : w.findObjectsOfType<Camera>())
+        if (c->enabled()) {
+            cam = c;
+            break;
+        }
+    View view = cam ? cam->view(screen) : View::forScreen({}, 3, screen);
+    if (cam) p.fillRect(view.viewportPx, cam->background);
+    auto drawables = collectDrawables(w);
+    // World drawables stay inside the view; screen-space ones (the canvas) may use the bars.
+    p.pushClip(view.viewportPx);
+    size_t i = 0;
+    for (; i < drawables.size() && !drawables[i]->screenSpace(); ++i) drawables[i]->draw(p, view);
+    p.popClip();
+    for (; i < drawables.size(); ++i) drawables[i]->draw(p, view);
+}
+
+LAWN_COMPONENT(Camera)
+LAWN_COMPONENT(SpriteRenderer)
+LAWN_COMPONENT(TextRenderer)
+LAWN_COMPONENT(RectRenderer)
+LAWN_COMPONENT(SortingGroup)
+
+}  // namespace eng

@@ -1,0 +1,156 @@
+// The window: SDL video, a renderer, events, the display and the mixer.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/audio.h"
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_events.h"
+#include "platform/sdl/sdl_painter.h"
+#include "platform/world.h"
+
+namespace eng {
+namespace {
+
+bool wantSoftware(const BackendOptions& o) {
+    const char* env = std::getenv("SDL_RENDER_DRIVER");
+    return o.software || (env && !std::strcmp(env, "software"));
+}
+
+class SdlBackend : public Backend {
+  public:
+    bool open(const BackendOptions& o) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            log::error(format("No video: {0}", SDL_GetError()));
+            return false;
+        }
+        videoUp_ = true;
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   o.width, o.height, flags);
+        if (!window_) {
+            log::error(format("No window: {0}", SDL_GetError()));
+            return false;
+        }
+        if (!wantSoftware(o)) {
+            Uint32 rf = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+            renderer_ = SDL_CreateRenderer(window_, -1, rf);
+            if (!renderer_) log::info(format("No accelerated renderer ({0})", SDL_GetError()));
+        }
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            log::error(format("No renderer: {0}", SDL_GetError()));
+            return false;
+        }
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0)
+            log::info(format("Video {0}, renderer {1}", SDL_GetCurrentVideoDriver(), info.name));
+        painter_ = std::make_unique<sdl::SdlPainter>(renderer_);
+        setDisplay(sdl::createWindowDisplay(window_));
+        displayInstalled_ = true;
+        if (o.audio) {
+            if (auto a = sdl::createMixerAudio()) {
+                setAudio(std::move(a));
+                audioInstalled_ = true;
+            } else {
+                setAudio(createHeadlessAudio());
+            }
+        }
+        return true;
+    }
+
+    ~SdlBackend() override {
+        // Nothing global may keep pointing at the window or the mixer.
+        if (audioInstalled_) setAudio(createHeadlessAudio());
+        if (displayInstalled_) {
+            Vec2 s = screenSize();
+            setDisplay(createHeadlessDisplay({int(s.x), int(s.y)}));
+        }
+        painter_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    bool pumpEvents(Input& input) override {
+        input.setScreenSize(screenSize());
+        if (SDL_GetNumTouchDevices() > 0) input.setTouchDevice(true);
+        Vec2 scale = pointsToPixels();
+        bool running = true;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                input.setScreenSize(screenSize());
+                scale = pointsToPixels();
+            }
+            if (!events_.translate(e, input, scale)) running = false;
+        }
+        return running;
+    }
+
+    void present(World& world) override {
+        render(world);
+        SDL_RenderPresent(renderer_);
+    }
+
+    bool screenshot(World& world, const std::string& path) override {
+        // The back buffer is undefined after a present, so draw the frame again and read it.
+        render(world);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        bool ok = s &&
+                  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
+                                       s->pitch) == 0 &&
+                  IMG_SavePNG(s, path.c_str()) == 0;
+        if (!ok) log::error(format("Cannot write the screenshot {0}: {1}", path, SDL_GetError()));
+        if (s) SDL_FreeSurface(s);
+        return ok;
+    }
+
+    Vec2 screenSize() const override {
+        int w = 0, h = 0;
+        if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+        return {float(w), float(h)};
+    }
+    bool headless() const override { return false; }
+
+  private:
+    void render(World& world) {
+        world.input().setScreenSize(screenSize());
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        drawWorld(world, *painter_);
+    }
+    Vec2 pointsToPixels() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        Vec2 px = screenSize();
+        return {w > 0 ? px.x / w : 1.f, h > 0 ? px.y / h : 1.f};
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<sdl::SdlPainter> painter_;
+    sdl::EventTranslator events_;
+    bool videoUp_ = false, displayInstalled_ = false, audioInstalled_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> createSdlBackend(const BackendOptions& options) {
+    auto b = std::make_unique<SdlBackend>();
+    if (!b->open(options)) return nullptr;
+    return b;
+}
+
+}  // namespace eng

@@ -1,0 +1,354 @@
+#include "platform/sdl/sdl_painter.h"
+
+#include <SDL_image.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/log.h"
+#include "platform/resources.h"
+
+namespace eng::sdl {
+namespace {
+
+constexpr const char* kFontFamily = "WenQuanYi Micro Hei";
+constexpr const char* kFontFallback = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+Uint8 byte(float v) { return Uint8(std::lround(clamp01(v) * 255.f)); }
+
+FontFile lookUpFont() {
+    FontFile out;
+    if (FcConfig* cfg = FcInitLoadConfigAndFonts()) {
+        FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(kFontFamily));
+        FcConfigSubstitute(cfg, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult res;
+        if (FcPattern* match = FcFontMatch(cfg, pat, &res)) {
+            FcChar8* family = nullptr;
+            FcChar8* file = nullptr;
+            int index = 0;
+            // fontconfig always answers with something; only take it if it is the family asked.
+            if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+                FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+                std::string(reinterpret_cast<char*>(family)) == kFontFamily) {
+                out.path = reinterpret_cast<char*>(file);
+                if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
+                    out.index = index;
+            }
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pat);
+        FcConfigDestroy(cfg);
+    }
+    std::error_code ec;
+    if (out.path.empty() && std::filesystem::exists(kFontFallback, ec)) out = {kFontFallback, 0};
+    return out;
+}
+
+}  // namespace
+
+const FontFile& gameFont() {
+    static const FontFile f = lookUpFont();
+    return f;
+}
+
+// --- texture cache ---
+
+SdlPainter::Entry* SdlPainter::Cache::get(const std::string& k) {
+    auto it = map.find(k);
+    if (it == map.end()) return nullptr;
+    order.splice(order.begin(), order, it->second.lru);
+    return &it->second;
+}
+
+void SdlPainter::Cache::put(const std::string& k, SDL_Texture* t, int w, int h) {
+    order.push_front(k);
+    map[k] = Entry{t, w, h, order.begin()};
+    bytes += size_t(w) * h * 4;
+    trim();
+}
+
+void SdlPainter::Cache::trim() {
+    // The newest entry stays even when it alone is over budget: it is about to be drawn.
+    while (bytes > budget && order.size() > 1) {
+        auto it = map.find(order.back());
+        bytes -= size_t(it->second.w) * it->second.h * 4;
+        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+        map.erase(it);
+        order.pop_back();
+    }
+}
+
+void SdlPainter::Cache::clear() {
+    for (auto& [k, e] : map)
+        if (e.tex) SDL_DestroyTexture(e.tex);
+    map.clear();
+    order.clear();
+    bytes = 0;
+}
+
+// --- painter ---
+
+SdlPainter::SdlPainter(SDL_Renderer* r) : r_(r) {
+    sprites_.budget = 256u << 20;
+    texts_.budget = 64u << 20;
+    ttf_ = TTF_Init() == 0;
+    if (!ttf_) log::error(format("Text output unavailable: {0}", TTF_GetError()));
+}
+
+SdlPainter::~SdlPainter() {
+    sprites_.clear();
+    texts_.clear();
+    for (auto& [k, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    if (ttf_) TTF_Quit();
+}
+
+void SdlPainter::setBudget(size_t spriteBytes, size_t textBytes) {
+    sprites_.budget = spriteBytes;
+    texts_.budget = textBytes;
+    sprites_.trim();
+    texts_.trim();
+}
+
+Vec2 SdlPainter::size() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r_, &w, &h);
+    return {float(w), float(h)};
+}
+
+int SdlPainter::quantize(float px) {
+    int n = std::clamp(int(std::ceil(px - 1e-3f)), 1, 4096);
+    // Steps of at most 1/8 of the size: a sprite is never shrunk by more than about 12 %.
+    int p2 = 1;
+    while (p2 * 2 <= n) p2 *= 2;
+    int step = std::max(4, p2 / 8);
+    return (n + step - 1) / step * step;
+}
+
+const std::string* SdlPainter::svgData(std::string_view key) {
+    auto it = svg_.find(std::string(key));
+    if (it != svg_.end()) return it->second.get();
+    std::unique_ptr<std::string> data;
+    if (auto path = resources::find(key, ".svg")) {
+        std::ifstream f(*path, std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        data = std::make_unique<std::string>(ss.str());
+    }
+    return svg_.emplace(std::string(key), std::move(data)).first->second.get();
+}
+
+SDL_Texture* SdlPainter::spriteTexture(std::string_view key, Vec2 sizePx, int& tw, int& th) {
+    Vec2 nat = spriteNaturalSize(key);
+    const std::string* data = nat.x > 0 && nat.y > 0 ? svgData(key) : nullptr;
+    if (!data) {
+        if (reported_.emplace(key).second) log::warn(format("Missing sprite {0}", key));
+        return nullptr;
+    }
+    // Rasterise along the longer side; the other side follows the sprite's aspect.
+    float scale = std::max(sizePx.x / nat.x, sizePx.y / nat.y);
+    bool wide = nat.x >= nat.y;
+    int side = quantize((wide ? nat.x : nat.y) * scale);
+    std::string k = std::string(key) + (wide ? "@w" : "@h") + std::to_string(side);
+    if (Entry* e = sprites_.get(k)) {
+        tw = e->w;
+        th = e->h;
+        return e->tex;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data->data(), int(data->size()));
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, wide ? side : 0, wide ? 0 : side);
+    SDL_RWclose(rw);
+    SDL_Texture* t = nullptr;
+    if (s) {
+        t = SDL_CreateTextureFromSurface(r_, s);
+        tw = s->w;
+        th = s->h;
+        SDL_FreeSurface(s);
+    }
+    if (!t) {
+        if (reported_.emplace(key).second)
+            log::warn(format("Sprite {0} could not be drawn: {1}", key, SDL_GetError()));
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    sprites_.put(k, t, tw, th);
+    return t;
+}
+
+void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Color tint,
+                            bool flipX, bool flipY) {
+    int tw, th;
+    SDL_Texture* t = spriteTexture(key, sz, tw, th);
+    if (!t || sz.x <= 0 || sz.y <= 0) return;
+    SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
+    SDL_SetTextureAlphaMod(t, byte(tint.a));
+    SDL_FRect dst{c.x - sz.x / 2, c.y - sz.y / 2, sz.x, sz.y};
+    float turns = rot / 360.f;
+    if (!flipX && !flipY && turns == std::floor(turns)) {
+        SDL_RenderCopyF(r_, t, nullptr, &dst);
+        return;
+    }
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    // Screen y points down, so counter-clockwise is a negative SDL angle.
+    SDL_RenderCopyExF(r_, t, nullptr, &dst, -rot, nullptr, SDL_RendererFlip(flip));
+}
+
+void SdlPainter::drawSpritePart(std::string_view key, Rect src, Rect dst, Color tint) {
+    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
+    int tw, th;
+    SDL_Texture* t = spriteTexture(key, {dst.w / src.w, dst.h / src.h}, tw, th);
+    if (!t) return;
+    SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
+    SDL_SetTextureAlphaMod(t, byte(tint.a));
+    SDL_Rect s{int(std::lround(src.x * tw)), int(std::lround(src.y * th)),
+               std::max(1, int(std::lround(src.w * tw))),
+               std::max(1, int(std::lround(src.h * th)))};
+    SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+    SDL_RenderCopyF(r_, t, &s, &d);
+}
+
+void SdlPainter::fillRect(Rect px, Color c) {
+    if (c.a <= 0 || px.w <= 0 || px.h <= 0) return;
+    SDL_SetRenderDrawBlendMode(r_, c.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    SDL_FRect f{px.x, px.y, px.w, px.h};
+    SDL_RenderFillRectF(r_, &f);
+}
+
+void SdlPainter::pushClip(Rect px) {
+    int x0 = int(std::floor(px.x)), y0 = int(std::floor(px.y));
+    int x1 = int(std::ceil(px.x + px.w)), y1 = int(std::ceil(px.y + px.h));
+    if (!clips_.empty()) {
+        auto& t = clips_.back();
+        x0 = std::max(x0, t.x);
+        y0 = std::max(y0, t.y);
+        x1 = std::min(x1, t.x + t.w);
+        y1 = std::min(y1, t.y + t.h);
+    }
+    clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    SDL_RenderSetClipRect(r_, &clips_.back());
+}
+
+void SdlPainter::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    SDL_RenderSetClipRect(r_, clips_.empty() ? nullptr : &clips_.back());
+}
+
+// --- text ---
+
+TTF_Font* SdlPainter::font(float sizePx, bool bold) {
+    if (!ttf_ || fontMissing_) return nullptr;
+    int size = std::clamp(int(std::lround(sizePx)), 1, 512);
+    auto k = std::make_pair(size, bold);
+    if (auto it = fonts_.find(k); it != fonts_.end()) return it->second;
+    const FontFile& file = gameFont();
+    TTF_Font* f =
+        file.path.empty() ? nullptr : TTF_OpenFontIndex(file.path.c_str(), size, file.index);
+    if (!f) {
+        fontMissing_ = true;
+        log::error(format("Font {0} not found ({1}); texts are not drawn", kFontFamily,
+                          file.path.empty() ? std::string("no file") : file.path));
+        return nullptr;
+    }
+    if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    fonts_[k] = f;
+    return f;
+}
+
+float SdlPainter::width(std::string_view utf8, float sizePx, bool bold) {
+    if (TTF_Font* f = font(sizePx, bold)) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f, std::string(utf8).c_str(), &w, &h) == 0) return float(w);
+    }
+    // No font: a rough estimate keeps layouts sane.
+    float w = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        unsigned char c = utf8[i];
+        if ((c & 0xc0) == 0x80) continue;
+        w += c >= 0xe0 ? sizePx : sizePx * 0.55f;
+    }
+    return w;
+}
+
+float SdlPainter::ascent(float sizePx) {
+    if (TTF_Font* f = font(sizePx, false)) return float(TTF_FontAscent(f));
+    return sizePx * 0.8f;
+}
+
+float SdlPainter::lineHeight(float sizePx) {
+    if (TTF_Font* f = font(sizePx, false)) return float(TTF_FontLineSkip(f));
+    return sizePx * 1.2f;
+}
+
+const richtext::Layout& SdlPainter::layoutFor(std::string_view utf8, const TextStyle& st,
+                                              float wrapWidth, float alignWidth) {
+    std::ostringstream k;
+    k << utf8 << '\x1f' << st.sizePx << ',' << st.bold << st.rich << int(st.align) << ','
+      << st.lineSpacing << ',' << st.tagSizeScale << ',' << wrapWidth << ',' << alignWidth << ','
+      << st.color.r << ',' << st.color.g << ',' << st.color.b << ',' << st.color.a;
+    std::string key = k.str();
+    if (auto it = layouts_.find(key); it != layouts_.end()) return it->second;
+    if (layouts_.size() > 2048) layouts_.clear();
+    auto runs = richtext::parse(utf8, st);
+    return layouts_
+        .emplace(std::move(key),
+                 richtext::layout(runs, wrapWidth, alignWidth, st.align, st.lineSpacing, *this))
+        .first->second;
+}
+
+SDL_Texture* SdlPainter::textTexture(const richtext::PlacedRun& run, int& tw, int& th) {
+    std::string k = run.text + '\x1f' + std::to_string(std::lround(run.sizePx)) +
+                    (run.bold ? "b" : "") + (run.italic ? "i" : "");
+    if (Entry* e = texts_.get(k)) {
+        tw = e->w;
+        th = e->h;
+        return e->tex;
+    }
+    TTF_Font* f = font(run.sizePx, run.bold);
+    if (!f) return nullptr;
+    // Rendered white; the run's colour is applied as a colour modulation.
+    TTF_SetFontStyle(f, (run.bold ? TTF_STYLE_BOLD : 0) | (run.italic ? TTF_STYLE_ITALIC : 0));
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+    TTF_SetFontStyle(f, run.bold ? TTF_STYLE_BOLD : 0);
+    if (!s) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
+    tw = s->w;
+    th = s->h;
+    SDL_FreeSurface(s);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    texts_.put(k, t, tw, th);
+    return t;
+}
+
+void SdlPainter::drawText(std::string_view utf8, const TextStyle& st, Rect box) {
+    if (utf8.empty() || st.color.a <= 0) return;
+    if (!font(st.sizePx, st.bold)) return;  // logged once by font()
+    const richtext::Layout& lay = layoutFor(utf8, st, st.wrap ? box.w : 0, box.w);
+    float y = box.y;
+    if (st.valign == TextStyle::VAlign::Middle) y += (box.h - lay.size.y) / 2;
+    if (st.valign == TextStyle::VAlign::Bottom) y += box.h - lay.size.y;
+    for (auto& run : lay.runs) {
+        int tw = 0, th = 0;
+        SDL_Texture* t = textTexture(run, tw, th);
+        if (!t) continue;
+        SDL_SetTextureColorMod(t, byte(run.color.r), byte(run.color.g), byte(run.color.b));
+        SDL_SetTextureAlphaMod(t, byte(run.color.a));
+        // Whole pixels keep glyph edges sharp.
+        SDL_Rect dst{int(std::lround(box.x + run.pos.x)), int(std::lround(y + run.pos.y)), tw, th};
+        SDL_RenderCopy(r_, t, nullptr, &dst);
+    }
+}
+
+Vec2 SdlPainter::measureText(std::string_view utf8, const TextStyle& st, float wrapWidthPx) {
+    if (utf8.empty()) return {};
+    return layoutFor(utf8, st, wrapWidthPx, 0).size;
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,92 @@
+#pragma once
+// The Painter over an SDL_Renderer: SVG sprites rasterised at the size drawn and cached as
+// textures, text through SDL2_ttf, rectangles and clipping. The window and the software canvas
+// both use it.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/richtext.h"
+#include "platform/render.h"
+
+namespace eng::sdl {
+
+// The game font's file and face, found through fontconfig once; empty path when none.
+struct FontFile {
+    std::string path;
+    int index = 0;
+};
+const FontFile& gameFont();
+
+class SdlPainter : public Painter, private richtext::Metrics {
+  public:
+    explicit SdlPainter(SDL_Renderer* r);
+    ~SdlPainter() override;
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
+
+    Vec2 size() const override;
+    void drawSprite(std::string_view key, Vec2 centerPx, Vec2 sizePx, float rotationDeg, Color tint,
+                    bool flipX, bool flipY) override;
+    void drawSpritePart(std::string_view key, Rect srcFrac, Rect dstPx, Color tint) override;
+    void fillRect(Rect px, Color c) override;
+    void drawText(std::string_view utf8, const TextStyle& style, Rect boxPx) override;
+    Vec2 measureText(std::string_view utf8, const TextStyle& style, float wrapWidthPx) override;
+    void pushClip(Rect px) override;
+    void popClip() override;
+
+    // Texture memory kept for sprites and texts (bytes); older entries go first.
+    void setBudget(size_t spriteBytes, size_t textBytes);
+    size_t spriteCacheBytes() const { return sprites_.bytes; }
+    size_t spriteCacheEntries() const { return sprites_.map.size(); }
+
+    // The pixel size a sprite is rasterised at for a drawn size (rounded up in steps).
+    static int quantize(float px);
+
+  private:
+    struct Entry {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        std::list<std::string>::iterator lru;
+    };
+    struct Cache {
+        std::unordered_map<std::string, Entry> map;
+        std::list<std::string> order;  // most recent first
+        size_t bytes = 0, budget = 0;
+        Entry* get(const std::string& k);
+        void put(const std::string& k, SDL_Texture* t, int w, int h);
+        void trim();
+        void clear();
+    };
+
+    SDL_Texture* spriteTexture(std::string_view key, Vec2 sizePx, int& tw, int& th);
+    const std::string* svgData(std::string_view key);
+    TTF_Font* font(float sizePx, bool bold);
+    SDL_Texture* textTexture(const richtext::PlacedRun& run, int& tw, int& th);
+    const richtext::Layout& layoutFor(std::string_view utf8, const TextStyle& style,
+                                      float wrapWidth, float alignWidth);
+
+    // Metrics for the layout.
+    float width(std::string_view utf8, float sizePx, bool bold) override;
+    float ascent(float sizePx) override;
+    float lineHeight(float sizePx) override;
+
+    SDL_Renderer* r_;
+    bool ttf_ = false;
+    Cache sprites_, texts_;
+    std::unordered_map<std::string, std::unique_ptr<std::string>> svg_;  // null: missing
+    std::unordered_set<std::string> reported_;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    bool fontMissing_ = false;
+    std::unordered_map<std::string, richtext::Layout> layouts_;
+    std::vector<SDL_Rect> clips_;
+};
+
+}  // namespace eng::sdl
