@@ -7,6 +7,17 @@
 // matrix. Reports go to every component of both objects. Switching an area off reports a leave
 // to the partners still inside; switching it on again reports them as entering anew. A destroyed
 // object sends no leave.
+//
+// Placement: a collider's world shape is taken from its object each step and before every query
+// (queries see current placements, even when objects moved since the last step). Box size is
+// scaled by |lossyScale|, circle radius by max(|scale.x|, |scale.y|), rotation is the world
+// rotation, `offset` is a local point (so it is scaled and rotated with the object).
+//
+// Trigger reports reach every component of both objects (disabled components too, as in the
+// engine the game was designed on), each receiving the other collider. Inside a report a
+// component may destroy objects, switch areas off or spawn new ones; reports already decided in
+// that step still go out only to colliders that exist, whose objects are not being destroyed.
+// Order is deterministic: queued leaves, then pairs in the order they began.
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -21,47 +32,79 @@ constexpr uint32_t kAllLayers = 0xffffffffu;
 // Mask of the named layers; unknown names are ignored.
 uint32_t layerMask(std::initializer_list<std::string_view> names);
 
+class Rigidbody;
+
 class Collider : public Component {
-public:
+  public:
     enum class Shape { Box, Circle };
     virtual Shape shape() const = 0;
 
-    Vec2 offset{};         // in the object's local space
+    Vec2 offset{};  // in the object's local space
     bool isTrigger = true;
 
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
 
-    // Nearest Rigidbody on this object or an ancestor, or null.
-    class Rigidbody* attachedRigidbody() const;
+    // Nearest enabled Rigidbody on this object or an ancestor, or null.
+    Rigidbody* attachedRigidbody() const;
     // Exact test against the collider's current world placement.
     bool overlapPoint(Vec2 worldPoint) const;
     Vec2 worldCenter() const;
+
+    template <class B>
+    static void describe(B& b) {
+        b.field("offset", &Collider::offset).field("isTrigger", &Collider::isTrigger);
+    }
 
     int proxy = -1;  // the physics backend's handle; -1 while not registered
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     Shape shape() const override { return Shape::Box; }
     Vec2 size{1, 1};  // local size, scaled by the object's world scale
+    template <class B>
+    static void describe(B& b) {
+        Collider::describe(b);
+        b.field("size", &BoxCollider::size);
+    }
 };
 
 class CircleCollider : public Collider {
-public:
+  public:
     Shape shape() const override { return Shape::Circle; }
     float radius = 0.5f;  // scaled by the larger of the world scale's axes
+    template <class B>
+    static void describe(B& b) {
+        Collider::describe(b);
+        b.field("radius", &CircleCollider::radius);
+    }
 };
 
 // A body moved by its velocity each physics step (and by gravity when its scale is not 0).
+// Colliders on its object and its descendants belong to it: they never pair with each other,
+// and they pair with colliders that have no body. A body that is not `simulated` neither moves
+// nor lets its colliders pair at all. A disabled Rigidbody component counts as absent.
 class Rigidbody : public Component {
-public:
+  public:
     Vec2 velocity{};
     float gravityScale = 0;
     float angularVelocity = 0;  // degrees per second
     bool simulated = true;
     static constexpr float kGravity = -9.81f;
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+    template <class B>
+    static void describe(B& b) {
+        b.field("velocity", &Rigidbody::velocity)
+            .field("gravityScale", &Rigidbody::gravityScale)
+            .field("angularVelocity", &Rigidbody::angularVelocity)
+            .field("simulated", &Rigidbody::simulated);
+    }
 };
 
 struct RayHit {
@@ -72,17 +115,22 @@ struct RayHit {
 };
 
 class Physics {
-public:
+  public:
     virtual ~Physics() = default;
 
     // Called by colliders as they become enabled / disabled / destroyed.
     virtual void add(Collider& c) = 0;
     virtual void remove(Collider& c, bool reportLeave) = 0;
+    // Called by bodies as they become enabled / disabled; bodies move in the order they were added.
+    virtual void addBody(Rigidbody& b) = 0;
+    virtual void removeBody(Rigidbody& b) = 0;
 
     // One fixed step: move bodies, update overlaps, deliver enter / stay / leave.
     virtual void step(World& world, double dt) = 0;
 
-    // Queries against current placements. Every result list is free of duplicates.
+    // Queries against current placements. Every result list is free of duplicates. Only enabled
+    // colliders on active objects not being destroyed, with (1 << layer) in `mask`; triggers count.
+    // overlapPoint returns the most recently added collider when several contain the point.
     virtual Collider* overlapPoint(Vec2 p, uint32_t mask = kAllLayers) = 0;
     virtual std::vector<Collider*> overlapPointAll(Vec2 p, uint32_t mask = kAllLayers) = 0;
     virtual std::vector<Collider*> overlapCircleAll(Vec2 center, float radius,

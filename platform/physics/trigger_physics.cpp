@@ -1,0 +1,444 @@
+// Trigger physics on Box2D's collision module: a b2DynamicTree broad phase, exact shape overlap
+// tests and ray casts, and our own enter / stay / leave bookkeeping (no b2World: no contact
+// rules of body types, no sleeping, nothing created inside Box2D callbacks).
+//
+// Every registered collider has a slot with a serial number that is never reused. Pairs are
+// keyed by the two serials and remember the order they began in; reports go out in that order.
+// Placements are re-read from the objects at each step and at each query (an O(colliders) scan
+// that only touches the tree for colliders that moved); objects have no "moved" notification,
+// and a stale placement would give wrong answers to queries made right after a move.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+#include "platform/physics.h"
+#include "platform/physics/shape.h"
+#include "platform/world.h"
+
+namespace eng {
+
+namespace {
+
+using phys::PlacementKey;
+using phys::WorldShape;
+
+bool dying(const GameObject& obj) {
+    for (const GameObject* o = &obj; o; o = o->parent())
+        if (o->destroyed()) return true;
+    return false;
+}
+
+template <class F>
+struct TreeQuery {
+    F fn;
+    bool QueryCallback(int32 id) { return fn(id); }
+};
+template <class F>
+struct TreeRay {
+    F fn;
+    float RayCastCallback(const b2RayCastInput& in, int32 id) { return fn(in, id); }
+};
+
+class TriggerPhysics final : public Physics {
+  public:
+    TriggerPhysics() { matrix_.fill(kAllLayers); }
+
+    void add(Collider& c) override {
+        if (c.proxy >= 0) return;
+        int slot;
+        if (!free_.empty()) {
+            slot = free_.back();
+            free_.pop_back();
+        } else {
+            slot = static_cast<int>(slots_.size());
+            slots_.emplace_back();
+        }
+        Slot& s = slots_[slot];
+        s = Slot{};
+        s.collider = &c;
+        s.ref = Ref<Collider>(&c);
+        s.serial = ++nextSerial_;
+        s.circle = c.shape() == Collider::Shape::Circle;
+        s.key = phys::placementOf(c);
+        phys::build(s.shape, s.key, s.circle);
+        s.tree =
+            tree_.CreateProxy(s.shape.aabb(), reinterpret_cast<void*>(static_cast<intptr_t>(slot)));
+        c.proxy = slot;
+        ++liveCount_;
+    }
+
+    void remove(Collider& c, bool reportLeave) override {
+        // A destroyed collider takes its queued leaves with it: it can no longer be named.
+        if (!reportLeave)
+            std::erase_if(leaves_, [&](const Leave& l) { return l.a == &c || l.b == &c; });
+        const int slot = c.proxy;
+        if (slot < 0 || slot >= static_cast<int>(slots_.size()) || slots_[slot].collider != &c) {
+            c.proxy = -1;
+            return;
+        }
+        const uint32_t serial = slots_[slot].serial;
+        for (auto it = pairs_.begin(); it != pairs_.end();) {
+            Pair& p = it->second;
+            if (p.a != serial && p.b != serial) {
+                ++it;
+                continue;
+            }
+            // Only pairs already announced as entered are told they ended.
+            if (reportLeave && p.entered) leaves_.push_back({p.refA, p.refB});
+            keys_.erase(pairKey(p.a, p.b));
+            it = pairs_.erase(it);
+        }
+        tree_.DestroyProxy(slots_[slot].tree);
+        slots_[slot] = Slot{};
+        free_.push_back(slot);
+        c.proxy = -1;
+        --liveCount_;
+    }
+
+    void addBody(Rigidbody& b) override {
+        for (auto& r : bodies_)
+            if (r.get() == &b) return;
+        bodies_.emplace_back(&b);
+    }
+    void removeBody(Rigidbody& b) override {
+        std::erase_if(bodies_, [&](const Ref<Rigidbody>& r) { return !r || r.get() == &b; });
+    }
+
+    void step(World&, double dt) override {
+        moveBodies(static_cast<float>(dt));
+        sync();
+        findPairs();
+        auto events = collectEvents();
+        deliver(events);
+    }
+
+    Collider* overlapPoint(Vec2 p, uint32_t mask) override {
+        Collider* best = nullptr;
+        uint32_t bestSerial = 0;
+        pointQuery(p, mask, [&](Slot& s) {
+            if (!best || s.serial > bestSerial) {
+                best = s.collider;
+                bestSerial = s.serial;
+            }
+        });
+        return best;
+    }
+
+    std::vector<Collider*> overlapPointAll(Vec2 p, uint32_t mask) override {
+        std::vector<const Slot*> hits;
+        pointQuery(p, mask, [&](Slot& s) { hits.push_back(&s); });
+        return ordered(hits);
+    }
+
+    std::vector<Collider*> overlapCircleAll(Vec2 center, float radius, uint32_t mask) override {
+        return shapeQuery(phys::makeCircle(center, radius), mask);
+    }
+
+    std::vector<Collider*> overlapBoxAll(Vec2 center, Vec2 size, float angleDeg,
+                                         uint32_t mask) override {
+        return shapeQuery(phys::makeBox(center, size * 0.5f, angleDeg), mask);
+    }
+
+    std::vector<RayHit> raycastAll(Vec2 origin, Vec2 direction, float dist,
+                                   uint32_t mask) override {
+        std::vector<RayHit> out;
+        Vec2 dir = direction.normalized();
+        if (dir == Vec2{} || !(dist > 0)) return out;
+        dist = std::min(dist, kMaxRay);  // infinity is "as far as anything can be"
+        sync();
+        b2RayCastInput input;
+        input.p1.Set(origin.x, origin.y);
+        input.p2.Set(origin.x + dir.x * dist, origin.y + dir.y * dist);
+        input.maxFraction = 1;
+        std::vector<std::pair<RayHit, uint32_t>> hits;
+        TreeRay ray{[&](const b2RayCastInput& in, int32 id) -> float {
+            Slot& s = slotOf(id);
+            if (!queryable(s, mask)) return in.maxFraction;
+            RayHit h;
+            h.collider = s.collider;
+            if (s.shape.contains(origin)) {
+                // A ray starting inside an area hits it at once, facing back along the ray.
+                h.point = origin;
+                h.normal = -dir;
+                h.distance = 0;
+                hits.push_back({h, s.serial});
+                return in.maxFraction;
+            }
+            b2RayCastOutput o;
+            if (s.shape.shape().RayCast(&o, in, s.shape.xf, 0)) {
+                h.distance = o.fraction * dist;
+                h.point = origin + dir * h.distance;
+                h.normal = {o.normal.x, o.normal.y};
+                hits.push_back({h, s.serial});
+            }
+            return in.maxFraction;  // keep going: every hit is wanted
+        }};
+        tree_.RayCast(&ray, input);
+        std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) {
+            return x.first.distance != y.first.distance ? x.first.distance < y.first.distance
+                                                        : x.second < y.second;
+        });
+        out.reserve(hits.size());
+        for (auto& h : hits) out.push_back(h.first);
+        return out;
+    }
+
+    void setLayersCollide(int a, int b, bool collide) override {
+        if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
+        if (collide) {
+            matrix_[a] |= 1u << b;
+            matrix_[b] |= 1u << a;
+        } else {
+            matrix_[a] &= ~(1u << b);
+            matrix_[b] &= ~(1u << a);
+        }
+    }
+    bool layersCollide(int a, int b) const override {
+        if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
+        return (matrix_[a] >> b) & 1u;
+    }
+
+  private:
+    static constexpr float kMaxRay = 1e4f;
+
+    struct Slot {
+        Collider* collider = nullptr;  // null: free slot
+        Ref<Collider> ref;
+        uint32_t serial = 0;
+        int32 tree = -1;
+        bool circle = false;
+        PlacementKey key;
+        WorldShape shape;
+        // Refreshed at each step.
+        int layer = 0;
+        Rigidbody* body = nullptr;
+        bool pairs = false;  // takes part in pairing this step
+    };
+    struct Pair {
+        uint32_t a = 0, b = 0;  // serials, a < b
+        Ref<Collider> refA, refB;
+        uint64_t stamp = 0;    // step in which it was last seen overlapping
+        bool entered = false;  // its enter report has gone out
+    };
+    struct Leave {
+        Ref<Collider> a, b;  // as in the pair: the older area first
+    };
+    enum class Kind { Enter, Stay, Exit };
+    struct Event {
+        Kind kind;
+        Ref<Collider> a, b;
+        uint64_t seq;  // the pair, for enter / stay
+    };
+
+    static uint64_t pairKey(uint32_t a, uint32_t b) {
+        if (a > b) std::swap(a, b);
+        return (static_cast<uint64_t>(a) << 32) | b;
+    }
+    Slot& slotOf(int32 treeId) {
+        return slots_[static_cast<size_t>(reinterpret_cast<intptr_t>(tree_.GetUserData(treeId)))];
+    }
+
+    void moveBodies(float dt) {
+        auto list = bodies_;
+        for (auto& r : list) {
+            Rigidbody* b = r.get();
+            if (!b || !b->simulated || !b->isActiveAndEnabled() || dying(b->gameObject())) continue;
+            b->velocity.y += Rigidbody::kGravity * b->gravityScale * dt;
+            GameObject& o = b->gameObject();
+            if (b->velocity != Vec2{}) o.setPosition(o.position() + b->velocity * dt);
+            if (b->angularVelocity != 0) o.setRotation(o.rotation() + b->angularVelocity * dt);
+        }
+    }
+
+    // Re-reads every placement; only colliders that moved touch the tree.
+    void sync() {
+        for (auto& s : slots_) {
+            if (!s.collider) continue;
+            PlacementKey k = phys::placementOf(*s.collider);
+            if (k == s.key) continue;
+            Vec2 shift = k.center - s.key.center;
+            s.key = k;
+            phys::build(s.shape, k, s.circle);
+            tree_.MoveProxy(s.tree, s.shape.aabb(), b2Vec2(shift.x, shift.y));
+        }
+    }
+
+    void findPairs() {
+        ++stamp_;
+        for (auto& s : slots_) {
+            if (!s.collider) continue;
+            GameObject& o = s.collider->gameObject();
+            s.layer = o.layer();
+            s.body = s.collider->attachedRigidbody();
+            s.pairs = !dying(o) && (!s.body || s.body->simulated);
+        }
+        fresh_.clear();
+        for (size_t i = 0; i < slots_.size(); ++i) {
+            Slot& a = slots_[i];
+            if (!a.collider || !a.pairs || !a.body) continue;  // a pair needs a body: ask from it
+            TreeQuery q{[&](int32 id) {
+                Slot& b = slotOf(id);
+                if (&b == &a || !b.pairs || b.body == a.body) return true;
+                if (b.body && b.serial < a.serial) return true;  // found from b's side
+                if (!layersCollide(a.layer, b.layer) || !a.shape.overlaps(b.shape)) return true;
+                uint64_t key = pairKey(a.serial, b.serial);
+                if (auto it = keys_.find(key); it != keys_.end()) {
+                    pairs_[it->second].stamp = stamp_;
+                } else {
+                    fresh_.push_back({key, &a, &b});
+                }
+                return true;
+            }};
+            tree_.Query(&q, a.shape.aabb());
+        }
+    }
+
+    std::vector<Event> collectEvents() {
+        std::vector<Event> events;
+        events.reserve(leaves_.size() + pairs_.size() + fresh_.size());
+        auto leaves = std::move(leaves_);
+        leaves_.clear();
+        for (auto& l : leaves) events.push_back({Kind::Exit, l.a, l.b, 0});
+        for (auto it = pairs_.begin(); it != pairs_.end();) {
+            Pair& p = it->second;
+            if (p.stamp == stamp_) {
+                events.push_back({Kind::Stay, p.refA, p.refB, it->first});
+                ++it;
+                continue;
+            }
+            // Ended. A side being destroyed (or gone) ends it silently.
+            Collider* ca = p.refA.get();
+            Collider* cb = p.refB.get();
+            if (p.entered && ca && cb && !dying(ca->gameObject()) && !dying(cb->gameObject()))
+                events.push_back({Kind::Exit, p.refA, p.refB, 0});
+            keys_.erase(pairKey(p.a, p.b));
+            it = pairs_.erase(it);
+        }
+        // New pairs begin in a fixed order, whatever order the tree reported them in.
+        std::sort(fresh_.begin(), fresh_.end(),
+                  [](const Fresh& x, const Fresh& y) { return x.key < y.key; });
+        for (auto& f : fresh_) {
+            Slot* lo = f.a->serial < f.b->serial ? f.a : f.b;
+            Slot* hi = lo == f.a ? f.b : f.a;
+            Pair p;
+            p.a = lo->serial;
+            p.b = hi->serial;
+            p.refA = lo->ref;
+            p.refB = hi->ref;
+            p.stamp = stamp_;
+            uint64_t seq = ++nextSeq_;
+            keys_[f.key] = seq;
+            pairs_.emplace(seq, p);
+            events.push_back({Kind::Enter, p.refA, p.refB, seq});
+        }
+        fresh_.clear();
+        return events;
+    }
+
+    void deliver(const std::vector<Event>& events) {
+        for (const Event& e : events) {
+            if (e.kind != Kind::Exit) {
+                // A pair ended by a report earlier in this step is not reported any more.
+                auto it = pairs_.find(e.seq);
+                if (it == pairs_.end()) continue;
+                if (e.kind == Kind::Enter) it->second.entered = true;
+            }
+            auto hook = e.kind == Kind::Enter  ? &Component::onTriggerEnter
+                        : e.kind == Kind::Stay ? &Component::onTriggerStay
+                                               : &Component::onTriggerExit;
+            tell(e.a, e.b, hook);
+            tell(e.b, e.a, hook);
+        }
+    }
+
+    // Reports to every component of self's object, checking before each call that both areas
+    // still exist and neither object is being destroyed.
+    void tell(const Ref<Collider>& self, const Ref<Collider>& other,
+              void (Component::*hook)(Collider&)) {
+        auto usable = [&] {
+            Collider* s = self.get();
+            Collider* o = other.get();
+            return s && o && !dying(s->gameObject()) && !dying(o->gameObject());
+        };
+        if (!usable()) return;
+        GameObject& obj = self->gameObject();
+        std::vector<Ref<Component>> comps;
+        comps.reserve(obj.components().size());
+        for (auto& c : obj.components()) comps.emplace_back(c.get());
+        for (auto& r : comps) {
+            if (!usable()) return;
+            if (Component* c = r.get()) (c->*hook)(*other.get());
+        }
+    }
+
+    bool queryable(const Slot& s, uint32_t mask) const {
+        if (!s.collider) return false;
+        const GameObject& o = s.collider->gameObject();
+        int l = o.layer();
+        return l >= 0 && l < 32 && ((mask >> l) & 1u) && !dying(o);
+    }
+
+    template <class F>
+    void pointQuery(Vec2 p, uint32_t mask, F&& found) {
+        sync();
+        b2AABB box;
+        box.lowerBound.Set(p.x, p.y);
+        box.upperBound = box.lowerBound;
+        TreeQuery q{[&](int32 id) {
+            Slot& s = slotOf(id);
+            if (queryable(s, mask) && s.shape.contains(p)) found(s);
+            return true;
+        }};
+        tree_.Query(&q, box);
+    }
+
+    std::vector<Collider*> shapeQuery(const WorldShape& probe, uint32_t mask) {
+        sync();
+        std::vector<const Slot*> hits;
+        TreeQuery q{[&](int32 id) {
+            Slot& s = slotOf(id);
+            if (queryable(s, mask) && probe.overlaps(s.shape)) hits.push_back(&s);
+            return true;
+        }};
+        tree_.Query(&q, probe.aabb());
+        return ordered(hits);
+    }
+
+    // Results in the order the colliders were added, independent of the tree's shape.
+    static std::vector<Collider*> ordered(std::vector<const Slot*>& hits) {
+        std::sort(hits.begin(), hits.end(),
+                  [](const Slot* x, const Slot* y) { return x->serial < y->serial; });
+        std::vector<Collider*> out;
+        out.reserve(hits.size());
+        for (auto* s : hits) out.push_back(s->collider);
+        return out;
+    }
+
+    struct Fresh {
+        uint64_t key;
+        Slot* a;
+        Slot* b;
+    };
+
+    b2DynamicTree tree_;
+    std::vector<Slot> slots_;
+    std::vector<int> free_;
+    uint32_t nextSerial_ = 0;
+    size_t liveCount_ = 0;
+    std::map<uint64_t, Pair> pairs_;               // by sequence: the order pairs began in
+    std::unordered_map<uint64_t, uint64_t> keys_;  // pair key -> sequence
+    uint64_t nextSeq_ = 0;
+    uint64_t stamp_ = 0;
+    std::vector<Fresh> fresh_;
+    std::vector<Leave> leaves_;
+    std::vector<Ref<Rigidbody>> bodies_;
+    std::array<uint32_t, 32> matrix_{};
+};
+
+}  // namespace
+
+std::unique_ptr<Physics> createPhysics() { return std::make_unique<TriggerPhysics>(); }
+
+}  // namespace eng
