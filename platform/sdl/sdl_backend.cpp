@@ -46,7 +46,12 @@ class SdlBackend : public Backend {
             renderer_ = SDL_CreateRenderer(window_, -1, rf);
             if (!renderer_) log::info(format("No accelerated renderer ({0})", SDL_GetError()));
         }
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            // Software drawing goes straight to the window's framebuffer; otherwise SDL would
+            // put a GL texture behind it, which is slower here and leaks inside Mesa.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
         if (!renderer_) {
             log::error(format("No renderer: {0}", SDL_GetError()));
             return false;

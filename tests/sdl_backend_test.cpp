@@ -1,0 +1,192 @@
+// The window backend under SDL's offscreen driver (CI has no display and no sound card).
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+#include "platform/audio.h"
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/render.h"
+#include "test_support.h"
+
+using namespace eng;
+
+namespace {
+
+// Sets or clears an environment variable for one scope.
+class EnvVar {
+  public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvVar() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+void writeWav(const std::filesystem::path& p, double seconds) {
+    const uint32_t rate = 22050, bytes = uint32_t(rate * seconds) * 2;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream f(p, std::ios::binary);
+    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF", 4);
+    u32(36 + bytes);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(bytes);
+    std::string silence(bytes, '\0');
+    f.write(silence.data(), bytes);
+}
+
+}  // namespace
+
+class SdlBackendTest : public testing_support::WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        if (!std::getenv("SDL_VIDEODRIVER")) video_.emplace("SDL_VIDEODRIVER", "offscreen");
+        savedRoots_ = resources::roots();
+        resources::setRoots({std::filesystem::path(LAWN_TEST_DATA) / "render", dataDir});
+    }
+    void TearDown() override {
+        resources::setRoots(savedRoots_);
+        WorldTest::TearDown();
+    }
+    std::unique_ptr<Backend> open(bool audio) {
+        BackendOptions o;
+        o.title = "草坪保卫战";
+        o.audio = audio;
+        auto b = createSdlBackend(o);
+        if (!b) {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            ADD_FAILURE() << "SDL video works but the backend did not open";
+        }
+        return b;
+    }
+
+  private:
+    std::optional<EnvVar> video_;
+    std::vector<std::filesystem::path> savedRoots_;
+};
+
+TEST_F(SdlBackendTest, OpensDrawsAndReadsBackTheFrame) {
+    auto backend = open(false);
+    if (!backend) GTEST_SKIP() << "SDL cannot start video here: " << SDL_GetError();
+    EXPECT_FALSE(backend->headless());
+    EXPECT_EQ(backend->screenSize(), (Vec2{1280, 720}));
+
+    auto res = display().resolutions();
+    ASSERT_FALSE(res.empty());
+    for (size_t i = 1; i < res.size(); ++i) {
+        EXPECT_GE(res[i - 1].width * res[i - 1].height, res[i].width * res[i].height);
+        EXPECT_FALSE(res[i - 1] == res[i]);
+    }
+    EXPECT_EQ(display().windowSize(), (Vec2{1280, 720}));
+
+    world->createObject("cam")->addComponent<Camera>()->background = {0, 0, 1, 1};
+    auto* s = world->createObject("target");
+    s->addComponent<SpriteRenderer>()->sprite = "Sprites/Test/Target";
+    backend->present(*world);
+    auto png = dataDir / "window.png";
+    ASSERT_TRUE(backend->screenshot(*world, png.string()));
+    SDL_Surface* img = IMG_Load(png.string().c_str());
+    ASSERT_NE(img, nullptr);
+    SDL_Surface* px = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(img);
+    auto rgb = [&](int x, int y) {
+        Uint8 r, g, b;
+        SDL_GetRGB(static_cast<Uint32*>(px->pixels)[y * px->pitch / 4 + x], px->format, &r, &g, &b);
+        return std::array<int, 3>{r, g, b};
+    };
+    EXPECT_EQ(rgb(640, 360), (std::array<int, 3>{0xf0, 0xd0, 0x20}));  // sprite at the centre
+    EXPECT_EQ(rgb(10, 10), (std::array<int, 3>{0, 0, 255}));           // camera background
+    SDL_FreeSurface(px);
+}
+
+TEST_F(SdlBackendTest, TranslatesKeysTouchAndQuit) {
+    auto backend = open(false);
+    if (!backend) GTEST_SKIP() << "SDL cannot start video here: " << SDL_GetError();
+    auto& input = world->input();
+
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_A;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "向日葵");
+    SDL_PushEvent(&e);
+    input.beginFrame();
+    EXPECT_TRUE(backend->pumpEvents(input));
+    EXPECT_TRUE(input.keyDown(Key::A));
+    EXPECT_EQ(input.text(), "向日葵");
+
+    // A finger drives the left pointer, in window pixels.
+    e = {};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = 0.25f;
+    e.tfinger.y = 0.5f;
+    SDL_PushEvent(&e);
+    input.beginFrame();
+    EXPECT_TRUE(backend->pumpEvents(input));
+    EXPECT_TRUE(input.pointerDown());
+    EXPECT_EQ(input.pointerScreen(), (Vec2{320, 360}));
+    EXPECT_TRUE(input.touchDevice());
+
+    e = {};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    input.beginFrame();
+    EXPECT_FALSE(backend->pumpEvents(input));
+}
+
+TEST_F(SdlBackendTest, AudioFallsBackToTheDummyDriverWithoutASoundCard) {
+    // Let SDL pick a real device first, as on a player's machine.
+    EnvVar noDriver("SDL_AUDIODRIVER", nullptr);
+    writeWav(dataDir / "Sounds/Effects/Beep.wav", 0.5);
+    auto backend = open(true);
+    if (!backend) GTEST_SKIP() << "SDL cannot start video here: " << SDL_GetError();
+    ASSERT_TRUE(audio().realOutput());
+    ASSERT_NE(SDL_GetCurrentAudioDriver(), nullptr);
+    auto clip = audio().load("Sounds/Effects/Beep");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->length, 0.5, 0.01);
+    auto ch = audio().createChannel();
+    ch->setClip(clip);
+    ch->play();
+    EXPECT_TRUE(ch->isPlaying());
+    ch->stop();
+    EXPECT_FALSE(ch->isPlaying());
+    EXPECT_EQ(audio().played, (std::vector<std::string>{"Sounds/Effects/Beep"}));
+
+    backend.reset();  // the channel outlives the mixer
+    EXPECT_FALSE(audio().realOutput());
+    ch->play();
+    EXPECT_FALSE(ch->isPlaying());
+}
