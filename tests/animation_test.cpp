@@ -122,6 +122,7 @@ TEST_F(AnimationTest, KeyFrameEventsFireOncePerPass) {
     }
 }
 
+// Listed out of order on purpose; all three fall into one frame.
 TEST_F(AnimationTest, EventsAreCalledInTimeOrderAndStopWhenAnOperationSwitchesState) {
     Json j = {
         {"states",
@@ -129,15 +130,17 @@ TEST_F(AnimationTest, EventsAreCalledInTimeOrderAndStopWhenAnOperationSwitchesSt
            {"clip",
             {{"length", 1},
              {"events",
-              {{{"time", 0.1}, {"operation", "fireEvent"}},
-               {{"time", 0.2}, {"operation", "switchAway"}},
-               {{"time", 0.3}, {"operation", "atEnd"}}}}}}},
+              {{{"time", 0.25}, {"operation", "atEnd"}},
+               {{"time", 0.22}, {"operation", "switchAway"}},
+               {{"time", 0.2}, {"operation", "fireEvent"}}}}}}},
           {{"name", "Other"},
            {"clip", {{"length", 1}, {"events", {{{"time", 0}, {"operation", "atStart"}}}}}}}}}};
     auto s = make(anim::parseController(j, "inline"));
-    frames(1, 0.09375);  // the whole first window lies in this frame
-    EXPECT_EQ(s.log->order, (std::vector<std::string>{}));
-    frames(4, 0.0625);  // 0.34375 s: past all three
+    frames(2, 0.09375);
+    EXPECT_TRUE(s.log->order.empty());
+    frames(1, 0.09375);  // (0.1875, 0.28125]: the switch cuts off the rest of the old clip
+    EXPECT_EQ(s.log->order, (std::vector<std::string>{"fireEvent", "switchAway"}));
+    frames(1, 0.09375);
     EXPECT_EQ(s.log->order, (std::vector<std::string>{"fireEvent", "switchAway", "atStart"}));
     EXPECT_EQ(s.animator->currentStateName(), "Other");
 }
