@@ -429,24 +429,41 @@ TEST_F(PhysicsTest, ManyAreasDestroyingEachOtherInsideReports) {
     EXPECT_EQ(world->findObjectsOfType<BoxCollider>().size(), 10u);
 }
 
-TEST_F(PhysicsTest, CollidersAreRegisteredForTemplates) {
-    const TypeInfo* boxType = registry::find("BoxCollider");
-    const TypeInfo* circleType = registry::find("CircleCollider");
-    const TypeInfo* bodyType = registry::find("Rigidbody");
-    ASSERT_TRUE(boxType && circleType && bodyType);
-    for (const char* f : {"offset", "isTrigger", "size"}) EXPECT_TRUE(boxType->field(f)) << f;
-    for (const char* f : {"offset", "isTrigger", "radius"}) EXPECT_TRUE(circleType->field(f)) << f;
-    for (const char* f : {"velocity", "gravityScale", "angularVelocity", "simulated"})
-        EXPECT_TRUE(bodyType->field(f)) << f;
-
-    auto* o = world->createObject("o");
-    auto* c = static_cast<BoxCollider*>(o->addComponent(*boxType));
-    boxType->field("size")->apply(*c, Json::array({2, 3}), nullptr);
-    boxType->field("offset")->apply(*c, Json::array({1, 0}), nullptr);
+TEST_F(PhysicsTest, TemplatesNameTheAreasAndTheirFields) {
+    auto t = Template::parse(Json::parse(R"({
+        "name": "Bomb", "position": [0, 0],
+        "components": [
+            {"type": "BoxCollider", "size": [2, 3], "offset": [1, 0], "isTrigger": true},
+            {"type": "CircleCollider", "radius": 0.25},
+            {"type": "Rigidbody", "velocity": [5, 0], "gravityScale": 0, "angularVelocity": 0,
+             "simulated": true} ]})"),
+                             "bomb", false);
+    ASSERT_TRUE(t && !t->roots.empty());
+    GameObject* o = world->spawn(*t, Vec2{0, 0});
+    ASSERT_TRUE(o);
+    auto* c = o->getComponent<BoxCollider>();
     EXPECT_EQ(c->size, (Vec2{2, 3}));
-    EXPECT_EQ(physics().overlapPoint({1.9f, 1.4f}), c);
     EXPECT_EQ(c->worldCenter(), (Vec2{1, 0}));
+    EXPECT_EQ(physics().overlapPoint({1.9f, 1.4f}), c);
+    EXPECT_EQ(o->getComponent<CircleCollider>()->radius, 0.25f);
+    step();
+    EXPECT_NEAR(o->position().x, 0.1f, 1e-6);
     EXPECT_EQ(layerMask({"Default", "Water", "no such layer"}), (1u << 0) | (1u << 4));
+}
+
+TEST_F(PhysicsTest, ChildAreasMoveWithTheirBodyAndReportsMayQuery) {
+    auto* body = world->createObject("body");
+    body->setPosition({-1, 0});
+    body->addComponent<Rigidbody>()->velocity = {10, 0};
+    box("arm", {-1, 0}, {0.5f, 0.5f}, false, body);
+    auto* t = box("t", {0, 0});
+    std::vector<std::string> seenByQuery;
+    t->getComponent<Recorder>()->onEnter = [&](Collider&) {
+        seenByQuery = names(physics().overlapBoxAll({0, 0}, {1, 1}, 0));
+    };
+    EXPECT_EQ(stepLog(), Log{});                                  // arm's right edge at -0.55
+    EXPECT_EQ(stepLog(), (Log{"arm.enter(t)", "t.enter(arm)"}));  // at -0.35
+    EXPECT_EQ(seenByQuery, (std::vector<std::string>{"arm", "t"}));
 }
 
 }  // namespace

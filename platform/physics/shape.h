@@ -15,6 +15,12 @@ struct PlacementKey {
 };
 
 struct WorldShape {
+    // Box2D's shapes leave their storage uninitialised: start from a defined unit box.
+    WorldShape() {
+        xf.SetIdentity();
+        poly.SetAsBox(0.5f, 0.5f);
+        poly.m_radius = 0;
+    }
     bool circle = false;
     b2Transform xf;
     b2PolygonShape poly;  // core polygon, skin radius 0: touching is exact

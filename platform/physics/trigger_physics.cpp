@@ -91,7 +91,8 @@ class TriggerPhysics final : public Physics {
             it = pairs_.erase(it);
         }
         tree_.DestroyProxy(slots_[slot].tree);
-        slots_[slot] = Slot{};
+        slots_[slot].collider = nullptr;
+        slots_[slot].ref.reset();
         free_.push_back(slot);
         c.proxy = -1;
         --liveCount_;
