@@ -65,13 +65,13 @@ template <class V>
 struct Codec;
 template <>
 struct Codec<bool> {
-    static constexpr const char* name = "boolean";
+    static std::string name() { return "boolean"; }
     static bool fits(const Json& j) { return j.is_boolean(); }
     static bool get(const Json& j, const RefResolver&) { return j.get<bool>(); }
 };
 template <>
 struct Codec<int> {
-    static constexpr const char* name = "integer";
+    static std::string name() { return "integer"; }
     static bool fits(const Json& j) {
         return j.is_number_integer() ||
                (j.is_number_float() && j.get<double>() == static_cast<long long>(j.get<double>()));
@@ -80,25 +80,25 @@ struct Codec<int> {
 };
 template <>
 struct Codec<float> {
-    static constexpr const char* name = "number";
+    static std::string name() { return "number"; }
     static bool fits(const Json& j) { return j.is_number(); }
     static float get(const Json& j, const RefResolver&) { return j.get<float>(); }
 };
 template <>
 struct Codec<double> {
-    static constexpr const char* name = "number";
+    static std::string name() { return "number"; }
     static bool fits(const Json& j) { return j.is_number(); }
     static double get(const Json& j, const RefResolver&) { return j.get<double>(); }
 };
 template <>
 struct Codec<std::string> {
-    static constexpr const char* name = "string";
+    static std::string name() { return "string"; }
     static bool fits(const Json& j) { return j.is_string(); }
     static std::string get(const Json& j, const RefResolver&) { return j.get<std::string>(); }
 };
 template <>
 struct Codec<Vec2> {
-    static constexpr const char* name = "[x, y]";
+    static std::string name() { return "[x, y]"; }
     static bool fits(const Json& j) {
         return j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number();
     }
@@ -106,13 +106,13 @@ struct Codec<Vec2> {
 };
 template <>
 struct Codec<Color> {
-    static constexpr const char* name = "[r, g, b(, a)] in 0..1 or \"#rrggbb(aa)\"";
+    static std::string name() { return "[r, g, b(, a)] in 0..1 or \"#rrggbb(aa)\""; }
     static bool fits(const Json& j);
     static Color get(const Json& j, const RefResolver&);
 };
 template <>
 struct Codec<Ref<GameObject>> {
-    static constexpr const char* name = "object path or null";
+    static std::string name() { return "object path or null"; }
     static bool fits(const Json& j) { return j.is_null() || j.is_string(); }
     static Ref<GameObject> get(const Json& j, const RefResolver& r) {
         if (j.is_null() || !r) return {};
@@ -121,22 +121,20 @@ struct Codec<Ref<GameObject>> {
 };
 template <>
 struct Codec<Json> {
-    static constexpr const char* name = "any JSON";
+    static std::string name() { return "any JSON"; }
     static bool fits(const Json&) { return true; }
     static Json get(const Json& j, const RefResolver&) { return j; }
 };
 template <class E>
     requires std::is_enum_v<E>
 struct Codec<E> {
-    static constexpr const char* name = "integer";
+    static std::string name() { return "integer"; }
     static bool fits(const Json& j) { return j.is_number_integer(); }
     static E get(const Json& j, const RefResolver&) { return static_cast<E>(j.get<int>()); }
 };
 template <class V>
 struct Codec<std::vector<V>> {
-    static std::string describe() { return std::string("array of ") + Codec<V>::name; }
-    static inline const std::string nameStr = describe();
-    static inline const char* name = nameStr.c_str();
+    static std::string name() { return "array of " + Codec<V>::name(); }
     static bool fits(const Json& j) {
         if (!j.is_array()) return false;
         for (auto& e : j)
@@ -160,9 +158,9 @@ public:
         static_assert(std::is_base_of_v<C, T>);
         FieldInfo f;
         f.name = name;
-        f.typeName = fields::Codec<V>::name;
+        f.typeName = fields::Codec<V>::name();
         f.check = [](const Json& j) -> std::string {
-            return fields::Codec<V>::fits(j) ? std::string() : std::string(fields::Codec<V>::name);
+            return fields::Codec<V>::fits(j) ? std::string() : fields::Codec<V>::name();
         };
         f.apply = [member](Component& c, const Json& j, const RefResolver& r) {
             static_cast<T&>(c).*member = fields::Codec<V>::get(j, r);
@@ -229,7 +227,8 @@ public:
 
     // Problems are logged as "<source>: <json path>: <what was expected>"; the broken object
     // (with its children) is left out and the rest is kept.
-    static std::shared_ptr<Template> parse(const Json& j, std::string source, bool scene);
+    static std::shared_ptr<Template> parse(const Json& j, std::string source, bool scene,
+                                           std::string key = {});
     static int errorCount(const std::string& source);
 };
 

@@ -8,10 +8,11 @@ using namespace eng;
 
 namespace {
 std::vector<std::string> g_events;
+std::string g_nextId = "r";  // the id the next recorder takes, since awake runs inside the add
 
 class Recorder : public Component {
 public:
-    std::string id = "r";
+    std::string id = g_nextId;
     void awake() override { g_events.push_back(id + ".awake"); }
     void onEnable() override { g_events.push_back(id + ".enable"); }
     void start() override { g_events.push_back(id + ".start"); }
@@ -29,7 +30,8 @@ public:
         if (done) return;
         done = true;
         auto* o = world().createObject("child");
-        o->addComponent<Recorder>()->id = "b";
+        g_nextId = "b";
+        o->addComponent<Recorder>();
         g_events.push_back("spawned");
     }
 };
@@ -39,14 +41,19 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         g_events.clear();
+        g_nextId = "r";
+    }
+    Recorder* add(GameObject* o, const char* id) {
+        g_nextId = id;
+        auto* r = o->addComponent<Recorder>();
+        g_nextId = "r";
+        return r;
     }
 };
 }  // namespace
 
 TEST_F(LifecycleTest, HooksRunInOrderAndStartWaitsForTheNextFrame) {
-    auto* o = world->createObject("a");
-    auto* r = o->addComponent<Recorder>();
-    r->id = "a";
+    add(world->createObject("a"), "a");
     // Creation and enable run before the add call returns.
     EXPECT_EQ(g_events, (std::vector<std::string>{"a.awake", "a.enable"}));
     frames(2);
@@ -67,7 +74,7 @@ TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenFirstActivated) {
     auto* parent = world->createObject("p");
     parent->setActive(false);
     auto* child = world->createObject("c", parent);
-    child->addComponent<Recorder>()->id = "c";
+    add(child, "c");
     frames(1);
     EXPECT_TRUE(g_events.empty());
     EXPECT_FALSE(child->activeInHierarchy());
@@ -84,9 +91,8 @@ TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenFirstActivated) {
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesExpire) {
     auto* o = world->createObject("victim");
     auto* child = world->createObject("kid", o);
-    auto* r = o->addComponent<Recorder>();
-    r->id = "v";
-    child->addComponent<Recorder>()->id = "k";
+    auto* r = add(o, "v");
+    add(child, "k");
     frames(1);
     Ref<GameObject> handle(o);
     Ref<Recorder> comp(r);
@@ -99,7 +105,6 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesExpire) {
     EXPECT_FALSE(handle);
     EXPECT_FALSE(comp);
     EXPECT_FALSE(kid);
-    // Already marked: no update this frame after the destroy request? It still updates once.
     auto disableAt = std::find(g_events.begin(), g_events.end(), "v.disable");
     auto destroyAt = std::find(g_events.begin(), g_events.end(), "v.destroy");
     ASSERT_NE(disableAt, g_events.end());

@@ -102,7 +102,7 @@ std::shared_ptr<const Template> loadTemplate(std::string_view key) {
     }
     const bool scene = key.substr(0, 7) == "Scenes/";
     auto path = find(key, ".json");
-    std::shared_ptr<const Template> t = Template::parse(*json, path ? path->string() : std::string(key), scene);
+    std::shared_ptr<const Template> t = Template::parse(*json, path ? path->string() : std::string(key), scene, std::string(key));
     if (!scene && t->roots.empty()) t = nullptr;
     cache[std::string(key)] = t;
     return t;

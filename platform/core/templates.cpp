@@ -290,11 +290,12 @@ struct Parser {
 };
 }  // namespace
 
-std::shared_ptr<Template> Template::parse(const Json& j, std::string source, bool scene) {
+std::shared_ptr<Template> Template::parse(const Json& j, std::string source, bool scene,
+                                          std::string key) {
     auto t = std::make_shared<Template>();
     t->source = source;
     Parser p{source, {}};
-    p.nesting.insert(source);
+    p.nesting.insert(key.empty() ? source : key);
     if (scene) {
         if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
             p.fail("", "expected a scene object with an \"objects\" array");
