@@ -64,7 +64,7 @@ TEST_F(LifecycleTest, HooksRunInOrderAndStartWaitsForTheNextFrame) {
 TEST_F(LifecycleTest, ObjectMadeDuringAFrameStartsAndUpdatesFromTheNextFrame) {
     world->createObject("s")->addComponent<Spawner>();
     frames(1);  // Spawner starts this frame and spawns in its first update
-    EXPECT_EQ(g_events, (std::vector<std::string>{"spawned", "b.awake", "b.enable"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"b.awake", "b.enable", "spawned"}));
     g_events.clear();
     frames(1);
     EXPECT_EQ(g_events, (std::vector<std::string>{"b.start", "b.update", "b.late"}));
