@@ -61,6 +61,13 @@ void runFrames(benchmark::State& state, float rotatedShare) {
         canvas->finish();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    // Blended sprite area per frame: the figure the time scales with.
+    double px = 0;
+    for (auto* r : scene.world.findObjectsOfType<eng::SpriteRenderer>()) {
+        eng::Vec2 s = r->worldSize() * 120.f;
+        px += s.x * s.y;
+    }
+    state.counters["sprite_Mpx"] = px / 1e6;
 }
 
 void BM_SoftwareFrameSprites(benchmark::State& state) { runFrames(state, 0); }

@@ -67,8 +67,9 @@ Vec2 readSize(std::string_view key) {
         start = text.find("<svg", start + 1);
     if (start == std::string::npos) return {};
     size_t end = text.find('>', start);
-    std::string tag =
-        " " + text.substr(start + 4, end == std::string::npos ? end : end - start - 4);
+    // A leading space lets attribute() treat every name as preceded by whitespace.
+    std::string tag(1, ' ');
+    tag.append(text, start + 4, end == std::string::npos ? end : end - start - 4);
     Vec2 size{length(attribute(tag, "width")), length(attribute(tag, "height"))};
     std::string vb = attribute(tag, "viewBox");
     if (!vb.empty() && (size.x <= 0 || size.y <= 0)) {

@@ -96,6 +96,8 @@ void SdlPainter::Cache::clear() {
 SdlPainter::SdlPainter(SDL_Renderer* r) : r_(r) {
     sprites_.budget = 256u << 20;
     texts_.budget = 64u << 20;
+    SDL_RendererInfo info;
+    exactSizes_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     ttf_ = TTF_Init() == 0;
     if (!ttf_) log::error(format("Text output unavailable: {0}", TTF_GetError()));
 }
@@ -153,7 +155,8 @@ SDL_Texture* SdlPainter::spriteTexture(std::string_view key, Vec2 sizePx, int& t
     // Rasterise along the longer side; the other side follows the sprite's aspect.
     float scale = std::max(sizePx.x / nat.x, sizePx.y / nat.y);
     bool wide = nat.x >= nat.y;
-    int side = quantize((wide ? nat.x : nat.y) * scale);
+    float longSide = (wide ? nat.x : nat.y) * scale;
+    int side = exactSizes_ ? std::max(1, int(std::lround(longSide))) : quantize(longSide);
     std::string k = std::string(key) + (wide ? "@w" : "@h") + std::to_string(side);
     if (Entry* e = sprites_.get(k)) {
         tw = e->w;
@@ -189,6 +192,10 @@ void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Co
     SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
     SDL_SetTextureAlphaMod(t, byte(tint.a));
     SDL_FRect dst{c.x - sz.x / 2, c.y - sz.y / 2, sz.x, sz.y};
+    if (exactSizes_ && std::fabs(tw - sz.x) < 1.5f && std::fabs(th - sz.y) < 1.5f) {
+        // Whole pixels at the texture's own size: the software renderer blits without scaling.
+        dst = {std::round(c.x - tw / 2.f), std::round(c.y - th / 2.f), float(tw), float(th)};
+    }
     float turns = rot / 360.f;
     if (!flipX && !flipY && turns == std::floor(turns)) {
         SDL_RenderCopyF(r_, t, nullptr, &dst);

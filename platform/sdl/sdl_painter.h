@@ -79,6 +79,9 @@ class SdlPainter : public Painter, private richtext::Metrics {
     float lineHeight(float sizePx) override;
 
     SDL_Renderer* r_;
+    // Software renderers rasterise at the exact size drawn: any scaled copy there takes a path
+    // through temporary surfaces that is many times slower than a plain blit.
+    bool exactSizes_ = false;
     bool ttf_ = false;
     Cache sprites_, texts_;
     std::unordered_map<std::string, std::unique_ptr<std::string>> svg_;  // null: missing
