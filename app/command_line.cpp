@@ -74,7 +74,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         } else if (a == "--scene") {
             if ((v = need(i, "--scene"))) {
                 std::string_view s = v;
-                if (s.empty() || s.find('/') != s.npos || s.find("..") != s.npos || s.find('\\') != s.npos)
+                if (s.empty() || s.find('/') != s.npos || s.find("..") != s.npos ||
+                    s.find('\\') != s.npos)
                     r.error = "--scene needs a scene name, got \"" + std::string(s) + "\"";
                 else
                     o.scene = v;
@@ -126,7 +127,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             r.error = "unknown option \"" + std::string(a) + "\"";
         }
     }
-    if (r.error.empty() && o.scene && o.level) r.error = "--scene and --level cannot be used together";
+    if (r.error.empty() && o.scene && o.level)
+        r.error = "--scene and --level cannot be used together";
     return r;
 }
 

@@ -33,7 +33,8 @@ int runGame(const Options& o) {
     const auto wallStart = Clock::now();
 
     if (o.dataDir) eng::files::setDataDir(*o.dataDir);
-    eng::rng().reseed(o.seedGiven ? o.seed : static_cast<uint64_t>(wallStart.time_since_epoch().count()));
+    eng::rng().reseed(o.seedGiven ? o.seed
+                                  : static_cast<uint64_t>(wallStart.time_since_epoch().count()));
 
     std::optional<InputScript> script;
     if (o.inputFile) {

@@ -44,9 +44,12 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             std::string extra;
             auto button = eng::PointerButton::Left;
             if (ls >> extra) {
-                if (extra == "right") button = eng::PointerButton::Right;
-                else if (extra == "middle") button = eng::PointerButton::Middle;
-                else if (extra != "left") return bad("unknown button \"" + extra + "\"");
+                if (extra == "right")
+                    button = eng::PointerButton::Right;
+                else if (extra == "middle")
+                    button = eng::PointerButton::Middle;
+                else if (extra != "left")
+                    return bad("unknown button \"" + extra + "\"");
             }
             auto add = [&](K k) {
                 ScriptEvent e;

@@ -7,7 +7,8 @@
 int main(int argc, char** argv) {
     auto parsed = app::parseCommandLine(argc, argv);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "lawn-defence: %s\n\n%s", parsed.error.c_str(), app::usageText().c_str());
+        std::fprintf(stderr, "lawn-defence: %s\n\n%s", parsed.error.c_str(),
+                     app::usageText().c_str());
         return 2;
     }
     if (parsed.options.help) {

@@ -6,7 +6,7 @@
 
 namespace {
 class Mover : public eng::Component {
-public:
+  public:
     float speed = 0.1f;
     void update() override {
         auto p = gameObject().localPosition();
@@ -28,7 +28,7 @@ void BM_FrameWithActiveObjects(benchmark::State& state) {
 BENCHMARK(BM_FrameWithActiveObjects)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 class Spawner : public eng::Component {
-public:
+  public:
     void update() override {
         auto* o = world().createObject("shot");
         o->addComponent<Mover>();

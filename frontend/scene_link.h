@@ -8,7 +8,7 @@
 namespace frontend {
 
 class SceneLink : public eng::Component {
-public:
+  public:
     std::string scene;
     eng::Color hoverTint{1.15f, 1.15f, 1.0f, 1};
     eng::Color pressTint{0.8f, 0.8f, 0.8f, 1};
@@ -25,7 +25,7 @@ public:
             .field("pressTint", &SceneLink::pressTint);
     }
 
-private:
+  private:
     void tint(eng::Color c);
     bool over_ = false;
     bool held_ = false;

@@ -8,14 +8,14 @@
 namespace eng {
 
 struct SoundClip {
-    std::string key;   // "Sounds/Effects/..."
-    std::string name;  // last path segment
-    double length = 0; // seconds
+    std::string key;    // "Sounds/Effects/..."
+    std::string name;   // last path segment
+    double length = 0;  // seconds
 };
 using ClipPtr = std::shared_ptr<const SoundClip>;
 
 class AudioChannel {
-public:
+  public:
     virtual ~AudioChannel() = default;
     void setClip(ClipPtr c) { clip_ = std::move(c); }
     const ClipPtr& clip() const { return clip_; }
@@ -27,14 +27,14 @@ public:
     virtual void stop() = 0;
     virtual bool isPlaying() const = 0;
 
-protected:
+  protected:
     ClipPtr clip_;
     bool loop_ = false;
     float volume_ = 1;
 };
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     // Null when no clip has that key (callers log as their own rules say).
     virtual ClipPtr load(std::string_view key) = 0;

@@ -17,12 +17,12 @@ struct BackendOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
     bool vsync = true;
-    bool audio = true;  // false: no sound output at all (headless audio device)
+    bool audio = true;      // false: no sound output at all (headless audio device)
     bool software = false;  // software renderer
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Feeds pending window events to the input; false once the user closed the window.
     virtual bool pumpEvents(Input& input) = 0;

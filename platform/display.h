@@ -13,7 +13,7 @@ struct Resolution {
 };
 
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     virtual std::vector<Resolution> resolutions() const = 0;  // largest first, no duplicates
     virtual Resolution current() const = 0;

@@ -8,6 +8,7 @@
 
 namespace eng {
 
+// clang-format off
 enum class Key {
     Unknown,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -17,13 +18,23 @@ enum class Key {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Count
 };
+// clang-format on
 Key keyFromName(const std::string& name);  // "a", "1", "escape", "f11" ...; Unknown otherwise
 const char* keyName(Key k);
 
 enum class PointerButton { Left = 0, Right = 1, Middle = 2 };
 
 struct InputEvent {
-    enum class Kind { PointerMove, PointerDown, PointerUp, KeyDown, KeyUp, Text, Composition, Wheel };
+    enum class Kind {
+        PointerMove,
+        PointerDown,
+        PointerUp,
+        KeyDown,
+        KeyUp,
+        Text,
+        Composition,
+        Wheel
+    };
     Kind kind = Kind::PointerMove;
     Vec2 screen{};  // pixels from the window's top-left
     PointerButton button = PointerButton::Left;
@@ -33,7 +44,7 @@ struct InputEvent {
 };
 
 class Input {
-public:
+  public:
     // Frame boundary: clears what happened "this frame". Called by the world before events.
     void beginFrame();
     void feed(const InputEvent& e);
@@ -65,13 +76,14 @@ public:
     bool pointerOverUi() const { return overUi_; }
     void setPointerOverUi(bool v) { overUi_ = v; }
 
-private:
+  private:
     Vec2 pointer_{};
     Vec2 screenSize_{1280, 720};
     bool down_[3] = {}, held_[3] = {}, up_[3] = {};
     bool moved_ = false, anyKeyDown_ = false, touch_ = false, overUi_ = false;
     float wheel_ = 0;
-    bool keyDown_[int(Key::Count)] = {}, keyHeld_[int(Key::Count)] = {}, keyUp_[int(Key::Count)] = {};
+    bool keyDown_[int(Key::Count)] = {}, keyHeld_[int(Key::Count)] = {},
+         keyUp_[int(Key::Count)] = {};
     std::string text_, composition_;
     std::vector<InputEvent> events_;
 };

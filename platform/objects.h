@@ -22,7 +22,7 @@ struct TypeInfo;
 
 // Shared by objects and components: a handle sees the token expire when the thing is destroyed.
 class Lifetime {
-public:
+  public:
     Lifetime() : token_(std::make_shared<char>(0)) {}
     Lifetime(const Lifetime&) : Lifetime() {}
     Lifetime& operator=(const Lifetime&) { return *this; }
@@ -30,14 +30,14 @@ public:
     void end() { token_.reset(); }
     bool alive() const { return token_ != nullptr; }
 
-private:
+  private:
     std::shared_ptr<char> token_;
 };
 
 // A weak handle to an object or component: empty once the target has been destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {
@@ -54,7 +54,7 @@ public:
     bool operator==(const T* p) const { return get() == p; }
     void reset() { *this = Ref(); }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<char> token_;
 };
@@ -70,7 +70,7 @@ int define(std::string_view name);  // returns the layer number, reusing an exis
 }  // namespace layers
 
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -130,7 +130,7 @@ public:
 
     Lifetime& lifetime() { return life_; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     friend struct TypeInfo;
@@ -146,7 +146,7 @@ private:
 };
 
 class GameObject {
-public:
+  public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
@@ -244,7 +244,7 @@ public:
     // Calls the named operation on every component of this object that registered it.
     bool sendMessage(std::string_view op);
 
-private:
+  private:
     friend class World;
     explicit GameObject(World& w, std::string name);
     void attach(std::unique_ptr<Component> c, const TypeInfo* type);

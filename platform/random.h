@@ -5,7 +5,7 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { reseed(seed); }
     void reseed(uint64_t seed);
     uint64_t seed() const { return seed_; }
@@ -16,7 +16,7 @@ public:
     float range(float lo, float hi);
     float value();  // [0, 1]
 
-private:
+  private:
     uint64_t seed_ = 1;
     uint64_t s_[4] = {};
 };

@@ -1,7 +1,7 @@
 #pragma once
-// Resources by key. A key is a path under assets/ without its extension ("Prefabs/Plants/Peashooter",
-// "Json/ZombieData/Level1", "Sprites/UI/Button"). Missing resources are reported to the caller
-// (null / nothing), which logs and falls back as its own rules say.
+// Resources by key. A key is a path under assets/ without its extension
+// ("Prefabs/Plants/Peashooter", "Json/ZombieData/Level1", "Sprites/UI/Button"). Missing resources
+// are reported to the caller (null / nothing), which logs and falls back as its own rules say.
 #include <filesystem>
 #include <memory>
 #include <optional>

@@ -102,7 +102,9 @@ struct Codec<Vec2> {
     static bool fits(const Json& j) {
         return j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number();
     }
-    static Vec2 get(const Json& j, const RefResolver&) { return {j[0].get<float>(), j[1].get<float>()}; }
+    static Vec2 get(const Json& j, const RefResolver&) {
+        return {j[0].get<float>(), j[1].get<float>()};
+    }
 };
 template <>
 struct Codec<Color> {
@@ -126,7 +128,7 @@ struct Codec<Json> {
     static Json get(const Json& j, const RefResolver&) { return j; }
 };
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct Codec<E> {
     static std::string name() { return "integer"; }
     static bool fits(const Json& j) { return j.is_number_integer(); }
@@ -151,7 +153,7 @@ struct Codec<std::vector<V>> {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
     template <class C, class V>
     TypeBuilder& field(std::string name, V C::*member) {
@@ -180,12 +182,14 @@ public:
         return *this;
     }
 
-private:
+  private:
     TypeInfo& info_;
 };
 
 template <class T>
-concept Describable = requires(TypeBuilder<T>& b) { T::describe(b); };
+concept Describable = requires(TypeBuilder<T>& b) {
+    T::describe(b);
+};
 
 template <class T>
 bool registerComponentType(const char* name) {
@@ -198,8 +202,9 @@ bool registerComponentType(const char* name) {
     return true;
 }
 
-#define LAWN_COMPONENT_NAMED(Type, Name) \
-    [[maybe_unused]] static const bool lawnRegistered_##Type = ::eng::registerComponentType<Type>(Name);
+#define LAWN_COMPONENT_NAMED(Type, Name)                       \
+    [[maybe_unused]] static const bool lawnRegistered_##Type = \
+        ::eng::registerComponentType<Type>(Name);
 #define LAWN_COMPONENT(Type) LAWN_COMPONENT_NAMED(Type, #Type)
 
 // A parsed, checked template: an object tree ready to be copied.
@@ -221,8 +226,8 @@ struct TemplateNode {
 };
 
 class Template {
-public:
-    std::string source;  // file or key, for messages
+  public:
+    std::string source;               // file or key, for messages
     std::vector<TemplateNode> roots;  // one for a template, several for a scene
 
     // Problems are logged as "<source>: <json path>: <what was expected>"; the broken object

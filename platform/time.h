@@ -15,7 +15,7 @@
 namespace eng {
 
 class Clock {
-public:
+  public:
     double deltaTime() const { return dt_; }
     double unscaledDeltaTime() const { return udt_; }
     double time() const { return time_; }  // scaled seconds since the world began
@@ -29,7 +29,7 @@ public:
 
     void advance(double unscaledSeconds);
 
-private:
+  private:
     double dt_ = 0, udt_ = 0, time_ = 0, utime_ = 0, scale_ = 1;
     uint64_t frame_ = 0;
 };
@@ -37,7 +37,7 @@ private:
 struct RoutineState;
 
 class Routine {
-public:
+  public:
     struct promise_type {
         std::shared_ptr<RoutineState> state;
         Routine get_return_object();
@@ -66,7 +66,7 @@ public:
     void await_suspend(std::coroutine_handle<promise_type> caller);
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle h_;
 };
 

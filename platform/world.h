@@ -27,7 +27,7 @@ class Template;
 
 // A part of the engine that runs beside the components (animation, effects).
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
     virtual void beforeUpdate(World&) {}  // after physics, before pointer reports (UI routing)
     virtual void afterUpdate(World&) {}   // after update and routines (animation)
@@ -36,7 +36,7 @@ public:
 // A list of callbacks; raising it calls each in order. Removing during a raise is safe.
 template <class... A>
 class Event {
-public:
+  public:
     using Fn = std::function<void(A...)>;
     int add(Fn f) {
         fns_.push_back({++next_, std::move(f)});
@@ -59,7 +59,7 @@ public:
         std::erase_if(fns_, [](auto& e) { return !e.fn; });
     }
 
-private:
+  private:
     struct Entry {
         int id;
         Fn fn;
@@ -69,7 +69,7 @@ private:
 };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -168,7 +168,7 @@ public:
     void registerComponent(Component* c);
     void onComponentActivated(Component* c);
 
-private:
+  private:
     friend class GameObject;
     struct RoutineEntry {
         uint64_t id;

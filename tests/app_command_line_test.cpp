@@ -13,8 +13,9 @@ app::ParseResult parse(std::vector<const char*> args) {
 }  // namespace
 
 TEST(CommandLineTest, AcceptsTheDocumentedFlags) {
-    auto r = parse({"--data-dir", "/tmp/x", "--level", "3", "--seed", "9", "--headless", "--seconds",
-                    "2.5", "--speed", "4", "--fast", "--report", "--screenshot", "a.png"});
+    auto r =
+        parse({"--data-dir", "/tmp/x", "--level", "3", "--seed", "9", "--headless", "--seconds",
+               "2.5", "--speed", "4", "--fast", "--report", "--screenshot", "a.png"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(*r.options.level, 3);
     EXPECT_EQ(r.options.seed, 9u);
@@ -25,16 +26,20 @@ TEST(CommandLineTest, AcceptsTheDocumentedFlags) {
 
 TEST(CommandLineTest, RejectsBadFlagsAndValues) {
     std::vector<std::vector<const char*>> bad = {
-        {"--bogus"},          {"--level"},          {"--level", "x"},       {"--level", "-1"},
-        {"--seed", "-3"},     {"--frames", "1.5"},  {"--seconds", "soon"},  {"--speed", "0"},
-        {"--scene", "../x"},  {"--scene", "A", "--level", "1"},              {"--data-dir", ""},
+        {"--bogus"},           {"--level"},
+        {"--level", "x"},      {"--level", "-1"},
+        {"--seed", "-3"},      {"--frames", "1.5"},
+        {"--seconds", "soon"}, {"--speed", "0"},
+        {"--scene", "../x"},   {"--scene", "A", "--level", "1"},
+        {"--data-dir", ""},
     };
     for (auto& args : bad) EXPECT_NE(parse(args).error, "") << args[0];
 }
 
 TEST(InputScriptTest, ParsesEventsInTimeOrderAndNamesTheBadLine) {
     std::string err;
-    auto s = app::InputScript::parse("# opening\n2.0 key 1\n0.5 click 1.5 -0.5\n\n1 text 你好\n", err);
+    auto s =
+        app::InputScript::parse("# opening\n2.0 key 1\n0.5 click 1.5 -0.5\n\n1 text 你好\n", err);
     ASSERT_TRUE(s) << err;
     ASSERT_EQ(s->events.size(), 6u);  // click = move, down, up; key = down, up
     EXPECT_DOUBLE_EQ(s->events[0].time, 0.5);

@@ -11,7 +11,7 @@ std::vector<std::string> g_events;
 std::string g_nextId = "r";  // the id the next recorder takes, since awake runs inside the add
 
 class Recorder : public Component {
-public:
+  public:
     std::string id = g_nextId;
     void awake() override { g_events.push_back(id + ".awake"); }
     void onEnable() override { g_events.push_back(id + ".enable"); }
@@ -24,7 +24,7 @@ public:
 
 // Spawns a second recorder from its first update.
 class Spawner : public Component {
-public:
+  public:
     bool done = false;
     void update() override {
         if (done) return;
@@ -37,7 +37,7 @@ public:
 };
 
 class LifecycleTest : public testing_support::WorldTest {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         g_events.clear();

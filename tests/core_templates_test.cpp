@@ -7,7 +7,7 @@ using namespace eng;
 
 namespace {
 class Probe : public Component {
-public:
+  public:
     int hp = 1;
     float speed = 0;
     std::string label;
@@ -37,7 +37,7 @@ public:
 LAWN_COMPONENT(Probe)
 
 class TemplateTest : public testing_support::WorldTest {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         assets = dataDir / "assets";

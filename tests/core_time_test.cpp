@@ -8,7 +8,7 @@ using namespace eng;
 
 namespace {
 class Timed : public Component {
-public:
+  public:
     std::vector<double> fired;  // game time of each call
     int ticks = 0;
     void mark() { fired.push_back(world().clock().time()); }
@@ -105,7 +105,7 @@ TEST_F(TimeBasics, RoutinesStopWhenTheObjectDiesOrSleepsButCallsOutliveSleep) {
     EXPECT_EQ(t->ticks, 1);
     o->setActive(false);
     seconds(2);
-    EXPECT_EQ(t->ticks, 1);        // routine stopped with the object asleep
+    EXPECT_EQ(t->ticks, 1);          // routine stopped with the object asleep
     EXPECT_EQ(t->fired.size(), 1u);  // the delayed call still ran
     o->setActive(true);
     seconds(2);

@@ -5,10 +5,10 @@
 #include <sys/wait.h>
 
 #include <array>
-#include <set>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "platform/json.h"
@@ -33,7 +33,8 @@ RunResult run(const std::string& args) {
 }
 
 std::filesystem::path tempDir(const std::string& tag) {
-    auto d = std::filesystem::temp_directory_path() / ("lawn-e2e-" + tag + "-" + std::to_string(getpid()));
+    auto d = std::filesystem::temp_directory_path() /
+             ("lawn-e2e-" + tag + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(d);
     std::filesystem::create_directories(d);
     return d;
@@ -50,9 +51,9 @@ eng::Json lastReport(const std::string& out) {
 TEST(GameBinaryTest, HelpListsEveryFlagAndBadInputExitsWithTwo) {
     auto help = run("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* flag : {"--data-dir", "--scene", "--level", "--seed", "--headless", "--frames",
-                             "--seconds", "--speed", "--fast", "--input", "--screenshot", "--report",
-                             "--version", "--help"})
+    for (const char* flag :
+         {"--data-dir", "--scene", "--level", "--seed", "--headless", "--frames", "--seconds",
+          "--speed", "--fast", "--input", "--screenshot", "--report", "--version", "--help"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
     EXPECT_EQ(run("--bogus").status, 2);
     EXPECT_EQ(run("--frames many").status, 2);
@@ -77,8 +78,8 @@ TEST(GameBinaryTest, ReportHasEveryKeyAndHeadlessRunsExitCleanly) {
 TEST(GameBinaryTest, SameSeedAndScriptGiveTheSameReport) {
     auto d = tempDir("replay");
     std::ofstream(d / "click.txt") << "# press the button under the logo\n0.5 click 0 -1.3\n";
-    std::string args = "--headless --seed 5 --seconds 2 --report --input " + (d / "click.txt").string() +
-                       " --data-dir " + d.string();
+    std::string args = "--headless --seed 5 --seconds 2 --report --input " +
+                       (d / "click.txt").string() + " --data-dir " + d.string();
     auto a = run(args), b = run(args);
     ASSERT_EQ(a.status, 0);
     ASSERT_EQ(b.status, 0);
@@ -93,7 +94,8 @@ TEST(GameBinaryTest, SameSeedAndScriptGiveTheSameReport) {
 TEST(GameBinaryTest, HeadlessScreenshotOfTheTitleShowsItsText) {
     auto d = tempDir("shot");
     auto png = d / "title.png";
-    auto r = run("--headless --frames 3 --screenshot " + png.string() + " --data-dir " + d.string());
+    auto r =
+        run("--headless --frames 3 --screenshot " + png.string() + " --data-dir " + d.string());
     ASSERT_EQ(r.status, 0);
     SDL_Surface* raw = IMG_Load(png.c_str());
     ASSERT_NE(raw, nullptr) << IMG_GetError();
@@ -114,7 +116,8 @@ TEST(GameBinaryTest, HeadlessScreenshotOfTheTitleShowsItsText) {
     EXPECT_GT(colours.size(), 40u);
     // The title's cream letters stand on the brown sign above the centre.
     const int cx = s->w / 2, ppu = s->h / 6;
-    const int top = s->h / 2 - static_cast<int>(2.2 * ppu), bottom = s->h / 2 - static_cast<int>(1.1 * ppu);
+    const int top = s->h / 2 - static_cast<int>(2.2 * ppu),
+              bottom = s->h / 2 - static_cast<int>(1.1 * ppu);
     int cream = 0;
     for (int y = top; y < bottom; ++y)
         for (int x = cx - 3 * ppu; x < cx + 3 * ppu; ++x) {

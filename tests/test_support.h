@@ -24,7 +24,7 @@ inline std::filesystem::path freshTempDir(const std::string& tag) {
 }
 
 class WorldTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::log::clearHistory();
         eng::rng().reseed(1);

@@ -19,16 +19,25 @@ const std::vector<KeyNameEntry>& keyNames() {
         for (int i = 0; i < 26; ++i) v.push_back({Key(int(Key::A) + i), letters[i]});
         static const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
         for (int i = 0; i < 10; ++i) v.push_back({Key(int(Key::Num0) + i), digits[i]});
-        v.insert(v.end(), {{Key::Escape, "escape"},   {Key::Enter, "enter"},
-                           {Key::Backspace, "backspace"}, {Key::Delete, "delete"},
-                           {Key::Tab, "tab"},         {Key::Space, "space"},
-                           {Key::Left, "left"},       {Key::Right, "right"},
-                           {Key::Up, "up"},           {Key::Down, "down"},
-                           {Key::Home, "home"},       {Key::End, "end"},
-                           {Key::LeftShift, "lshift"}, {Key::RightShift, "rshift"},
-                           {Key::LeftCtrl, "lctrl"},  {Key::RightCtrl, "rctrl"},
-                           {Key::LeftAlt, "lalt"},    {Key::RightAlt, "ralt"}});
-        static const char* fkeys[] = {"f1", "f2", "f3", "f4", "f5",  "f6",
+        v.insert(v.end(), {{Key::Escape, "escape"},
+                           {Key::Enter, "enter"},
+                           {Key::Backspace, "backspace"},
+                           {Key::Delete, "delete"},
+                           {Key::Tab, "tab"},
+                           {Key::Space, "space"},
+                           {Key::Left, "left"},
+                           {Key::Right, "right"},
+                           {Key::Up, "up"},
+                           {Key::Down, "down"},
+                           {Key::Home, "home"},
+                           {Key::End, "end"},
+                           {Key::LeftShift, "lshift"},
+                           {Key::RightShift, "rshift"},
+                           {Key::LeftCtrl, "lctrl"},
+                           {Key::RightCtrl, "rctrl"},
+                           {Key::LeftAlt, "lalt"},
+                           {Key::RightAlt, "ralt"}});
+        static const char* fkeys[] = {"f1", "f2", "f3", "f4",  "f5",  "f6",
                                       "f7", "f8", "f9", "f10", "f11", "f12"};
         for (int i = 0; i < 12; ++i) v.push_back({Key(int(Key::F1) + i), fkeys[i]});
         return v;
@@ -95,8 +104,12 @@ void Input::feed(const InputEvent& e) {
             text_ += e.text;
             composition_.clear();
             break;
-        case K::Composition: composition_ = e.text; break;
-        case K::Wheel: wheel_ += e.wheel; break;
+        case K::Composition:
+            composition_ = e.text;
+            break;
+        case K::Wheel:
+            wheel_ += e.wheel;
+            break;
     }
 }
 

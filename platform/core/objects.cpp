@@ -141,8 +141,8 @@ bool Component::isInvoking(std::string_view name) const {
 
 RoutineId Component::startRoutine(Routine r) {
     if (!owner_->activeInHierarchy() || destroyed_) {
-        log::warn(format("A routine could not start on \"{0}\": the object is inactive",
-                         owner_->name()));
+        log::warn(
+            format("A routine could not start on \"{0}\": the object is inactive", owner_->name()));
         return {};
     }
     return world().addRoutine(this, std::move(r));
@@ -165,10 +165,13 @@ Vec2 GameObject::transformPoint(Vec2 local) const {
 Vec2 GameObject::inverseTransformPoint(Vec2 world) const {
     Vec2 p = parent_ ? parent_->inverseTransformPoint(world) : world;
     p = (p - localPos_).rotated(-localRot_);
-    return {localScale_.x != 0 ? p.x / localScale_.x : 0, localScale_.y != 0 ? p.y / localScale_.y : 0};
+    return {localScale_.x != 0 ? p.x / localScale_.x : 0,
+            localScale_.y != 0 ? p.y / localScale_.y : 0};
 }
 
-Vec2 GameObject::position() const { return parent_ ? parent_->transformPoint(localPos_) : localPos_; }
+Vec2 GameObject::position() const {
+    return parent_ ? parent_->transformPoint(localPos_) : localPos_;
+}
 
 void GameObject::setPosition(Vec2 world) {
     localPos_ = parent_ ? parent_->inverseTransformPoint(world) : world;

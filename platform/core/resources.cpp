@@ -51,7 +51,8 @@ bool validKey(std::string_view key) {
     size_t start = 0;
     while (start <= key.size()) {
         size_t slash = key.find('/', start);
-        std::string_view part = key.substr(start, slash == std::string_view::npos ? key.npos : slash - start);
+        std::string_view part =
+            key.substr(start, slash == std::string_view::npos ? key.npos : slash - start);
         if (part == ".." || part == ".") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -102,7 +103,8 @@ std::shared_ptr<const Template> loadTemplate(std::string_view key) {
     }
     const bool scene = key.substr(0, 7) == "Scenes/";
     auto path = find(key, ".json");
-    std::shared_ptr<const Template> t = Template::parse(*json, path ? path->string() : std::string(key), scene, std::string(key));
+    std::shared_ptr<const Template> t =
+        Template::parse(*json, path ? path->string() : std::string(key), scene, std::string(key));
     if (!scene && t->roots.empty()) t = nullptr;
     cache[std::string(key)] = t;
     return t;

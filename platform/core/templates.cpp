@@ -157,9 +157,9 @@ struct Parser {
                 return false;
             }
         }
-        static const std::set<std::string> known = {"name", "tag", "layer", "active", "position",
-                                                    "rotation", "scale", "components", "children",
-                                                    "template", "comment"};
+        static const std::set<std::string> known = {"name",     "tag",      "layer",  "active",
+                                                    "position", "rotation", "scale",  "components",
+                                                    "children", "template", "comment"};
         for (auto& [k, v] : j.items()) {
             if (!known.count(k)) {
                 fail(path + "/" + k, "unknown object key");
@@ -304,7 +304,8 @@ std::shared_ptr<Template> Template::parse(const Json& j, std::string source, boo
         const Json& objs = j["objects"];
         for (size_t i = 0; i < objs.size(); ++i) {
             TemplateNode n;
-            if (p.node(objs[i], "/objects/" + std::to_string(i), n)) t->roots.push_back(std::move(n));
+            if (p.node(objs[i], "/objects/" + std::to_string(i), n))
+                t->roots.push_back(std::move(n));
         }
     } else {
         TemplateNode n;

@@ -153,7 +153,8 @@ GameObject* findIn(const std::vector<std::unique_ptr<GameObject>>& roots, std::s
                    bool includeInactive) {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     auto ok = [&](GameObject* o) {
         return !o->destroyed() && (includeInactive || o->activeInHierarchy());
     };
@@ -235,7 +236,8 @@ std::vector<GameObject*> World::instantiate(const Template& t, GameObject* paren
                 std::string_view first = path.substr(0, slash);
                 for (GameObject* r : made)
                     if (r->name() == first)
-                        return slash == std::string_view::npos ? r : r->find(path.substr(slash + 1));
+                        return slash == std::string_view::npos ? r
+                                                               : r->find(path.substr(slash + 1));
             }
             log::warn(format("{0}: no object at path \"{1}\"", t.source, path));
             return nullptr;
@@ -465,12 +467,24 @@ void World::runRoutines() {
         auto& s = *e.state;
         bool ready = false;
         switch (s.wait) {
-            case RoutineState::Wait::None: ready = true; break;
-            case RoutineState::Wait::Scaled: ready = clock_.time() >= s.until; break;
-            case RoutineState::Wait::Unscaled: ready = clock_.unscaledTime() >= s.until; break;
-            case RoutineState::Wait::Frames: ready = clock_.frameCount() >= s.frame; break;
-            case RoutineState::Wait::Until: ready = !s.predicate || s.predicate(); break;
-            case RoutineState::Wait::Child: ready = !s.child || s.child->done; break;
+            case RoutineState::Wait::None:
+                ready = true;
+                break;
+            case RoutineState::Wait::Scaled:
+                ready = clock_.time() >= s.until;
+                break;
+            case RoutineState::Wait::Unscaled:
+                ready = clock_.unscaledTime() >= s.until;
+                break;
+            case RoutineState::Wait::Frames:
+                ready = clock_.frameCount() >= s.frame;
+                break;
+            case RoutineState::Wait::Until:
+                ready = !s.predicate || s.predicate();
+                break;
+            case RoutineState::Wait::Child:
+                ready = !s.child || s.child->done;
+                break;
         }
         if (ready) resumeRoutine(routines_[i]);
     }
@@ -587,9 +601,8 @@ void World::tick(double unscaledSeconds) {
 
     for (auto& d : delayedDestroy_)
         if (d.obj && d.due <= clock_.time()) destroy(d.obj.get());
-    std::erase_if(delayedDestroy_, [&](const DelayedDestroy& d) {
-        return !d.obj || d.obj->destroyed();
-    });
+    std::erase_if(delayedDestroy_,
+                  [&](const DelayedDestroy& d) { return !d.obj || d.obj->destroyed(); });
 
     for (auto* s : std::vector<WorldSystem*>(systems_)) s->afterUpdate(*this);
 
