@@ -19,7 +19,7 @@
 //       { "from": "Pop", "to": "Walk", "hasExitTime": true, "exitTime": 1 } ] }
 // Conditions: bool {"is": true|false}; trigger: just the param; float and int: one of
 // "greater", "less", "equals", "notEquals". A transition needs conditions or an exit time.
-// A state's "loop" defaults to its clip's; its clip "speed" multiplies the Animator's speed.
+// A state's "loop" defaults to its clip's; its "speed" multiplies the Animator's speed.
 //
 // Clip (inline, local or "Animations/Clips/..."):
 //   { "name": "Walk", "length": 1.2, "loop": true,        // length: else the last key time

@@ -83,23 +83,26 @@ TEST_F(AnimationTest, KeyFrameEventsFireOncePerPass) {
         bool loop;
         float speed;
         double timeScale;
+        bool unscaled;
         double frame;
         int frameCount;
         int starts, mids, ends;
     };
     const Case cases[] = {
         // 0.9375 s of a 1 s loop: start and middle once, not yet the end.
-        {"one pass", 1, true, 1, 1, kFrame, 60, 1, 1, 0},
+        {"one pass", 1, true, 1, 1, false, kFrame, 60, 1, 1, 0},
         // 1.5625 s: the loop point fires the end and the next start in the same frame.
-        {"loop wrap", 1, true, 1, 1, kFrame, 100, 2, 2, 1},
+        {"loop wrap", 1, true, 1, 1, false, kFrame, 100, 2, 2, 1},
         // Frames of three passes each, six passes in all (the last start lands on the frame end).
-        {"frames longer than two passes", 1.0 / 32, true, 1, 1, 3.0 / 32, 2, 7, 6, 6},
-        {"playback rate 2", 1, true, 2, 1, kFrame, 32, 2, 1, 1},
+        {"frames longer than two passes", 1.0 / 32, true, 1, 1, false, 3.0 / 32, 2, 7, 6, 6},
+        {"playback rate 2", 1, true, 2, 1, false, kFrame, 32, 2, 1, 1},
         // Entering still fires the start; time then stands still.
-        {"playback rate 0", 1, true, 0, 1, kFrame, 100, 1, 0, 0},
-        {"time scale 0", 1, true, 1, 0, kFrame, 100, 0, 0, 0},
+        {"playback rate 0", 1, true, 0, 1, false, kFrame, 100, 1, 0, 0},
+        {"time scale 0", 1, true, 1, 0, false, kFrame, 100, 0, 0, 0},
+        // End screens keep playing on the real clock while the battle is frozen.
+        {"real clock at time scale 0", 1, true, 1, 0, true, kFrame, 60, 1, 1, 0},
         // Holds its last pose: the end fires once, nothing after.
-        {"no loop", 1, false, 1, 1, kFrame, 200, 1, 1, 1},
+        {"no loop", 1, false, 1, 1, false, kFrame, 200, 1, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,10 +111,12 @@ TEST_F(AnimationTest, KeyFrameEventsFireOncePerPass) {
                      {"events",
                       {{{"time", 0}, {"operation", "atStart"}},
                        {{"time", c.length / 2}, {"operation", "fireEvent"}},
+                       {{"time", c.length / 4}, {"operation", "nobodyHasThis"}},
                        {{"time", c.length}, {"operation", "atEnd"}}}}};
         Json j = {{"states", {{{"name", "Only"}, {"clip", clip}}}}};
         auto s = make(anim::parseController(j, "inline"));
         s.animator->speed = c.speed;
+        s.animator->unscaledTime = c.unscaled;
         world->clock().setTimeScale(c.timeScale);
         frames(c.frameCount, c.frame);
         EXPECT_EQ(s.log->calls["atStart"], c.starts);
@@ -120,6 +125,9 @@ TEST_F(AnimationTest, KeyFrameEventsFireOncePerPass) {
         world->clock().setTimeScale(1);
         world->destroyImmediate(s.obj);
     }
+    // Nobody answering a key frame is not an error.
+    EXPECT_FALSE(log::contains("", LogLevel::Warning));
+    EXPECT_FALSE(log::contains("nobodyHasThis"));
 }
 
 // Listed out of order on purpose; all three fall into one frame.
