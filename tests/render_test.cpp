@@ -524,3 +524,33 @@ TEST_F(SoftwareFrame, FlipsAndRotatesLikeTheWorld) {
         }
     }
 }
+
+TEST_F(SoftwareFrame, TextTakesTheRendererColourAndItsTags) {
+    world->find("target")->setActive(false);
+    auto* t = world->find("label")->getComponent<TextRenderer>();
+    t->text = "<color=#00ff00>绿绿</color>红红";
+    t->color = {1, 0, 0, 1};
+    int green = 0, red = 0;
+    for (int pass = 0; pass < 2; ++pass) {  // the second frame draws from the caches
+        green = red = 0;
+        auto canvas = createSoftwareCanvas(1280, 720);
+        drawWorld(*world, canvas->painter());
+        canvas->finish();
+        for (int y = 300; y < 420; ++y)
+            for (int x = 670; x < 1090; ++x) {
+                Color c = canvas->pixel(x, y);
+                green += c.g > 0.8f && c.r < 0.3f;
+                red += c.r > 0.8f && c.g < 0.3f;
+            }
+        EXPECT_GT(green, 300);
+        EXPECT_GT(red, 300);
+    }
+    t->color = {1, 0, 0, 0};  // faded out: the tagged part fades too
+    auto canvas = createSoftwareCanvas(1280, 720);
+    drawWorld(*world, canvas->painter());
+    canvas->finish();
+    green = 0;
+    for (int y = 300; y < 420; ++y)
+        for (int x = 670; x < 1090; ++x) green += canvas->pixel(x, y).g > 0.5f;
+    EXPECT_EQ(green, 0);
+}

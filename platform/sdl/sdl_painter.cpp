@@ -18,6 +18,9 @@ namespace {
 constexpr const char* kFontFamily = "WenQuanYi Micro Hei";
 constexpr const char* kFontFallback = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
+// Marks runs without a colour tag in cached layouts.
+constexpr Color kBaseColor{-1, -1, -1, -1};
+
 Uint8 byte(float v) { return Uint8(std::lround(clamp01(v) * 255.f)); }
 
 FontFile lookUpFont() {
@@ -297,12 +300,14 @@ const richtext::Layout& SdlPainter::layoutFor(std::string_view utf8, const TextS
                                               float wrapWidth, float alignWidth) {
     std::ostringstream k;
     k << utf8 << '\x1f' << st.sizePx << ',' << st.bold << st.rich << int(st.align) << ','
-      << st.lineSpacing << ',' << st.tagSizeScale << ',' << wrapWidth << ',' << alignWidth << ','
-      << st.color.r << ',' << st.color.g << ',' << st.color.b << ',' << st.color.a;
+      << st.lineSpacing << ',' << st.tagSizeScale << ',' << wrapWidth << ',' << alignWidth;
     std::string key = k.str();
     if (auto it = layouts_.find(key); it != layouts_.end()) return it->second;
     if (layouts_.size() > 2048) layouts_.clear();
-    auto runs = richtext::parse(utf8, st);
+    // Laid out without the base colour, so fading or recoloured text keeps its cached layout.
+    TextStyle plain = st;
+    plain.color = kBaseColor;
+    auto runs = richtext::parse(utf8, plain);
     return layouts_
         .emplace(std::move(key),
                  richtext::layout(runs, wrapWidth, alignWidth, st.align, st.lineSpacing, *this))
@@ -345,8 +350,11 @@ void SdlPainter::drawText(std::string_view utf8, const TextStyle& st, Rect box) 
         int tw = 0, th = 0;
         SDL_Texture* t = textTexture(run, tw, th);
         if (!t) continue;
-        SDL_SetTextureColorMod(t, byte(run.color.r), byte(run.color.g), byte(run.color.b));
-        SDL_SetTextureAlphaMod(t, byte(run.color.a));
+        Color c = run.color == kBaseColor
+                      ? st.color
+                      : Color{run.color.r, run.color.g, run.color.b, run.color.a * st.color.a};
+        SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
+        SDL_SetTextureAlphaMod(t, byte(c.a));
         // Whole pixels keep glyph edges sharp.
         SDL_Rect dst{int(std::lround(box.x + run.pos.x)), int(std::lround(y + run.pos.y)), tw, th};
         SDL_RenderCopy(r_, t, nullptr, &dst);
