@@ -94,7 +94,6 @@ int runGame(const Options& o) {
     bool running = true;
     while (running) {
         auto& input = world.input();
-        input.beginFrame();
         running = backend->pumpEvents(input);
         input.setScreenSize(backend->screenSize());
         if (script) script->feedDue(world.clock().unscaledTime(), world);

@@ -45,7 +45,7 @@ struct InputEvent {
 
 class Input {
   public:
-    // Frame boundary: clears what happened "this frame". Called by the world before events.
+    // Frame boundary: clears what happened "this frame". The world calls it at the end of a tick.
     void beginFrame();
     void feed(const InputEvent& e);
 
@@ -87,5 +87,21 @@ class Input {
     std::string text_, composition_;
     std::vector<InputEvent> events_;
 };
+
+// Text entry for the focused UI field: the platform turns text and input-method events on and
+// places the candidate window by the caret (pixels, top-left origin). The SDL backend installs
+// the hooks; without them (headless) the calls do nothing.
+namespace textinput {
+struct Hooks {
+    void (*start)() = nullptr;
+    void (*stop)() = nullptr;
+    void (*setCaretRect)(Rect px) = nullptr;
+};
+void install(Hooks h);
+void start();
+void stop();
+void setCaretRect(Rect px);
+bool active();
+}  // namespace textinput
 
 }  // namespace eng

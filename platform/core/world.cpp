@@ -613,6 +613,8 @@ void World::tick(double unscaledSeconds) {
     }
 
     flushDestroyed();
+    // What happened this frame has been seen; events fed before the next tick belong to it.
+    input_->beginFrame();
     inFrame_ = false;
     if (!pendingScene_.empty()) {
         std::string next = std::move(pendingScene_);
