@@ -39,8 +39,8 @@ class Collider : public Component {
     enum class Shape { Box, Circle };
     virtual Shape shape() const = 0;
 
-    Vec2 offset{};  // in the object's local space
-    bool isTrigger = true;
+    Vec2 offset{};          // in the object's local space
+    bool isTrigger = true;  // kept for templates: every area reports as a trigger, nothing is solid
 
     void onEnable() override;
     void onDisable() override;

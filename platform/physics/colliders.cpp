@@ -57,11 +57,22 @@ constexpr float kDegToRad = 3.14159265358979f / 180.f;
 }  // namespace
 
 PlacementKey placementOf(const Collider& c) {
-    const GameObject& o = c.gameObject();
+    // One walk up the parents gives what transformPoint, rotation and lossyScale give in three.
     PlacementKey k;
-    k.center = o.transformPoint(c.offset);
-    k.angleDeg = o.rotation();
-    Vec2 s = o.lossyScale();
+    Vec2 p = c.offset;
+    float angle = 0;
+    Vec2 s{1, 1};
+    for (const GameObject* o = &c.gameObject(); o; o = o->parent()) {
+        Vec2 ls = o->localScale();
+        float lr = o->localRotation();
+        p = {p.x * ls.x, p.y * ls.y};
+        if (lr != 0) p = p.rotated(lr);
+        p += o->localPosition();
+        angle += lr;
+        s = {s.x * ls.x, s.y * ls.y};
+    }
+    k.center = p;
+    k.angleDeg = angle;
     s = {std::fabs(s.x), std::fabs(s.y)};
     if (c.shape() == Collider::Shape::Circle) {
         float r = static_cast<const CircleCollider&>(c).radius * std::max(s.x, s.y);
