@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace synth {
@@ -63,9 +62,11 @@ void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 WavData readWav(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error("cannot open " + path);
-    const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), {});
+    std::vector<uint8_t> b(static_cast<size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) || std::memcmp(b.data() + 8, "WAVE", 4))
         throw std::runtime_error(path + ": not a WAV file");
     WavData w;
