@@ -66,7 +66,6 @@ class TriggerPhysics final : public Physics {
         s.tree =
             tree_.CreateProxy(s.shape.aabb(), reinterpret_cast<void*>(static_cast<intptr_t>(slot)));
         c.proxy = slot;
-        ++liveCount_;
     }
 
     void remove(Collider& c, bool reportLeave) override {
@@ -95,7 +94,6 @@ class TriggerPhysics final : public Physics {
         slots_[slot].ref.reset();
         free_.push_back(slot);
         c.proxy = -1;
-        --liveCount_;
     }
 
     void addBody(Rigidbody& b) override {
@@ -427,7 +425,6 @@ class TriggerPhysics final : public Physics {
     std::vector<Slot> slots_;
     std::vector<int> free_;
     uint32_t nextSerial_ = 0;
-    size_t liveCount_ = 0;
     std::map<uint64_t, Pair> pairs_;               // by sequence: the order pairs began in
     std::unordered_map<uint64_t, uint64_t> keys_;  // pair key -> sequence
     uint64_t nextSeq_ = 0;
