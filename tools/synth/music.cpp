@@ -80,14 +80,10 @@ std::vector<NoteEvent> parsePlay(const std::string& text, double unit,
             const ChordAt* c = &chords.front();
             for (const auto& ch : chords)
                 if (ch.beat <= beat + 1e-9) c = &ch;
-            std::vector<int> idx;
-            if (head == "*") {
-                for (size_t k = 0; k < c->tones.size(); ++k) idx.push_back(static_cast<int>(k));
-            }
             lastStart = out.size();
             auto emit = [&](int semis) { out.push_back({beat, unit, double(semis), vel}); };
             if (head == "*") {
-                for (int k : idx) emit(c->rootMidi + c->tones[k]);
+                for (int semis : c->tones) emit(c->rootMidi + semis);
             } else {
                 for (const auto& part : split(head, '+')) {
                     size_t p = 0;
@@ -165,7 +161,7 @@ double midiFromName(const std::string& name) {
     return (octave + 1) * 12 + pc;
 }
 
-std::vector<NoteEvent> parseNotes(const std::string& text, double unit) {
+Pattern parseNotes(const std::string& text, double unit) {
     std::vector<NoteEvent> out;
     double beat = 0;
     size_t lastStart = 0;
@@ -188,12 +184,10 @@ std::vector<NoteEvent> parseNotes(const std::string& text, double unit) {
         }
         beat += len;
     }
-    // The pattern's own length travels in a trailing marker-free way: callers use `beat`.
-    if (!out.empty() || beat > 0) out.push_back({beat, 0, -1, 0});
-    return out;
+    return {out, beat};
 }
 
-std::vector<NoteEvent> parseHits(const std::string& text, double unit) {
+Pattern parseHits(const std::string& text, double unit) {
     std::vector<NoteEvent> out;
     double beat = 0;
     for (char c : text) {
@@ -217,8 +211,7 @@ std::vector<NoteEvent> parseHits(const std::string& text, double unit) {
         if (vel > 0) out.push_back({beat, unit, 0, vel});
         beat += unit;
     }
-    out.push_back({beat, 0, -1, 0});
-    return out;
+    return {out, beat};
 }
 
 std::vector<int> parseChord(const std::string& symbol, int& root) {
@@ -292,10 +285,11 @@ Music musicFromJson(const nlohmann::json& j) {
                 throw std::runtime_error("section " + name + ": no instrument " + t.instrument);
             const double unit = tj.value("unit", 0.5);
             if (tj.contains("notes") || tj.contains("hits")) {
-                t.events = tj.contains("notes") ? parseNotes(tj["notes"].get<std::string>(), unit)
-                                                : parseHits(tj["hits"].get<std::string>(), unit);
-                t.patternBeats = t.events.back().beat;
-                t.events.pop_back();
+                const Pattern p = tj.contains("notes")
+                                      ? parseNotes(tj["notes"].get<std::string>(), unit)
+                                      : parseHits(tj["hits"].get<std::string>(), unit);
+                t.events = p.events;
+                t.patternBeats = p.beats;
                 const double reps = sectionBeats / t.patternBeats;
                 if (t.patternBeats <= 0 || std::fabs(reps - std::round(reps)) > 1e-6)
                     throw std::runtime_error("section " + name + ", " + t.instrument +

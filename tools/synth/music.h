@@ -19,11 +19,16 @@ struct NoteEvent {
     double velocity = 1;
 };
 
+struct Pattern {
+    std::vector<NoteEvent> events;
+    double beats = 0;  // written length, rests included
+};
+
 // "C5 E5:2 G4+C5 r - | ..." in units of `unit` beats; "-" ties, "r" or "." rests, ":n" lengths,
 // "!" accents, "?" softens. Throws on anything it does not understand.
-std::vector<NoteEvent> parseNotes(const std::string& text, double unit);
+Pattern parseNotes(const std::string& text, double unit);
 // Drum grid, one character per unit: x hit, X accent, o ghost, . rest.
-std::vector<NoteEvent> parseHits(const std::string& text, double unit);
+Pattern parseHits(const std::string& text, double unit);
 // Semitones above the root for a chord symbol such as "Am7" (root pitch class in `root`).
 std::vector<int> parseChord(const std::string& symbol, int& root);
 double midiFromName(const std::string& name);
