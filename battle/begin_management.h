@@ -1,0 +1,8 @@
+#pragma once
+// The level number chosen in the menus, carried into the battle scene.
+
+class BeginManagement {
+  public:
+    static inline int level = 0;
+    static void resetStatics() { level = 0; }
+};
