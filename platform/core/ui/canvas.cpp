@@ -1,0 +1,221 @@
+// Canvas scaling, rectangle layout and the canvas's frame: one flat list of its objects in
+// drawing order, shared by drawing and pointer routing.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input.h"
+#include "platform/templates.h"
+#include "platform/ui.h"
+
+namespace eng {
+namespace {
+
+Rect intersect(Rect a, Rect b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+Vec2 worldScreen(const Component& c) { return c.world().input().screenSize(); }
+
+}  // namespace
+
+// --- RectTransform ---
+
+Rect RectTransform::layoutIn(Rect p) const {
+    Vec2 aMin{p.x + anchorMin.x * p.w, p.y + anchorMin.y * p.h};
+    Vec2 aMax{p.x + anchorMax.x * p.w, p.y + anchorMax.y * p.h};
+    Vec2 size = (aMax - aMin) + sizeDelta;
+    Vec2 pivotAt{aMin.x + (aMax.x - aMin.x) * pivot.x + anchoredPosition.x,
+                 aMin.y + (aMax.y - aMin.y) * pivot.y + anchoredPosition.y};
+    return {pivotAt.x - pivot.x * size.x, pivotAt.y - pivot.y * size.y, size.x, size.y};
+}
+
+Canvas* RectTransform::canvas() const {
+    for (GameObject* o = &gameObject(); o; o = o->parent())
+        if (auto* c = o->getComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+namespace {
+// The rectangle of an object inside its canvas; objects without a RectTransform fill their
+// parent.
+Rect rectOf(const GameObject& o) {
+    if (auto* c = o.getComponent<Canvas>()) {
+        Vec2 s = c->size();
+        return {0, 0, s.x, s.y};
+    }
+    Rect parent = o.parent() ? rectOf(*o.parent()) : Rect{};
+    auto* rt = o.getComponent<RectTransform>();
+    return rt ? rt->layoutIn(parent) : parent;
+}
+Rect parentRect(const GameObject& o) { return o.parent() ? rectOf(*o.parent()) : Rect{}; }
+}  // namespace
+
+Rect RectTransform::rect() const {
+    if (gameObject().getComponent<Canvas>()) return rectOf(gameObject());
+    return layoutIn(parentRect(gameObject()));
+}
+
+void RectTransform::setWidth(float w) {
+    Rect p = parentRect(gameObject());
+    sizeDelta.x = w - (anchorMax.x - anchorMin.x) * p.w;
+}
+
+void RectTransform::setHeight(float h) {
+    Rect p = parentRect(gameObject());
+    sizeDelta.y = h - (anchorMax.y - anchorMin.y) * p.h;
+}
+
+Rect RectTransform::pixelRect() const {
+    Canvas* c = canvas();
+    return c ? c->canvasToScreen(rect()) : Rect{};
+}
+
+// --- Canvas ---
+
+void Canvas::awake() { world().system<UiSystem>(); }
+
+float Canvas::scaleFor(Vec2 screen) const {
+    float rw = std::max(referenceResolution.x, 1.f), rh = std::max(referenceResolution.y, 1.f);
+    float w = std::max(screen.x, 1.f), h = std::max(screen.y, 1.f);
+    // Blend in log space, so a window twice as wide and half as high keeps scale 1.
+    float t = clamp01(matchWidthOrHeight);
+    return std::exp2(lerp(std::log2(w / rw), std::log2(h / rh), t));
+}
+
+float Canvas::scale() const { return scaleFor(worldScreen(*this)); }
+
+Vec2 Canvas::size() const {
+    Vec2 s = worldScreen(*this);
+    float k = scaleFor(s);
+    return {s.x / k, s.y / k};
+}
+
+Vec2 Canvas::screenToCanvas(Vec2 px) const {
+    Vec2 s = worldScreen(*this);
+    float k = scaleFor(s);
+    return {px.x / k, (s.y - px.y) / k};
+}
+
+Vec2 Canvas::canvasToScreen(Vec2 c) const {
+    Vec2 s = worldScreen(*this);
+    float k = scaleFor(s);
+    return {c.x * k, s.y - c.y * k};
+}
+
+Rect Canvas::canvasToScreen(Rect c) const {
+    Vec2 s = layoutScreen_.x > 0 ? layoutScreen_ : worldScreen(*this);
+    float k = scaleFor(s);
+    return {c.x * k, s.y - (c.y + c.h) * k, c.w * k, c.h * k};
+}
+
+void Canvas::layout(Vec2 screenPx) {
+    layoutScreen_ = screenPx;
+    nodes_.clear();
+    graphics_.clear();
+    float k = scaleFor(screenPx);
+    Rect root{0, 0, screenPx.x / k, screenPx.y / k};
+    GameObject& self = gameObject();
+    float alpha = 1;
+    bool inter = true, blocks = true;
+    if (auto* g = self.getComponent<CanvasGroup>(); g && g->enabled()) {
+        alpha = g->alpha;
+        inter = g->interactable;
+        blocks = g->blocksRaycasts;
+    }
+    // The canvas object itself is node 0 (a group or graphic on it applies to everything).
+    build(self, -1, root, root, alpha, inter, blocks, nullptr);
+}
+
+void Canvas::build(GameObject& o, int parent, Rect parentRect, Rect clip, float alpha, bool inter,
+                   bool blocks, Selectable* sel) {
+    int index = int(nodes_.size());
+    nodes_.emplace_back();
+    UiNode n;
+    n.object = &o;
+    n.rect = parentRect;
+    bool isRoot = parent < 0;
+    n.firstGraphic = int(graphics_.size());
+    for (auto& up : o.components()) {
+        Component* c = up.get();
+        if (auto* rt = dynamic_cast<RectTransform*>(c)) {
+            if (!isRoot) n.rect = rt->layoutIn(parentRect);  // placement holds even if disabled
+            continue;
+        }
+        if (!c->enabled()) continue;
+        if (auto* g = dynamic_cast<CanvasGroup*>(c); g && !isRoot) {
+            alpha *= g->alpha;
+            inter = inter && g->interactable;
+            blocks = blocks && g->blocksRaycasts;
+        } else if (auto* gr = dynamic_cast<Graphic*>(c)) {
+            graphics_.push_back(gr);
+            if (auto* p = dynamic_cast<Panel*>(gr); p && p->modal) n.modal = true;
+        } else if (auto* s = dynamic_cast<Selectable*>(c)) {
+            sel = s;
+            if (dynamic_cast<ScrollView*>(s)) n.clipsChildren = true;
+        } else if (dynamic_cast<RectMask*>(c)) {
+            n.clipsChildren = true;
+        }
+    }
+    n.graphicCount = int(graphics_.size()) - n.firstGraphic;
+    n.clip = clip;
+    n.alpha = alpha;
+    n.interactable = inter;
+    n.blocksRaycasts = blocks;
+    n.selectable = sel;
+    Rect childClip = n.clipsChildren ? intersect(clip, n.rect) : clip;
+    Rect childParent = n.rect;
+    nodes_[index] = n;
+    for (size_t i = 0; i < o.childCount(); ++i) {
+        GameObject* ch = o.child(i);
+        // Inactive objects and nested canvases (drawn on their own) are left out.
+        if (!ch->activeInHierarchy() || ch->destroyed() || ch->getComponent<Canvas>()) continue;
+        build(*ch, index, childParent, childClip, alpha, inter, blocks, sel);
+    }
+    nodes_[index].end = int(nodes_.size());
+}
+
+void Canvas::draw(Painter& p, const View&) {
+    Vec2 screen = p.size();
+    layout(screen);
+    float k = scaleFor(screen);
+    // Clip stack: the node index where each pushed clip ends.
+    int clipEnds[64];
+    int depth = 0;
+    for (int i = 0; i < int(nodes_.size()); ++i) {
+        while (depth > 0 && clipEnds[depth - 1] <= i) {
+            p.popClip();
+            --depth;
+        }
+        const UiNode& n = nodes_[i];
+        if (n.alpha > 0) {
+            for (int g = 0; g < n.graphicCount; ++g) {
+                UiPaint paint{p, *this, k, n.rect, n.alpha};
+                graphics_[n.firstGraphic + g]->paint(paint);
+            }
+        }
+        if (n.clipsChildren && n.end > i + 1 && depth < 64) {
+            p.pushClip(canvasToScreen(n.rect));
+            clipEnds[depth++] = n.end;
+        }
+    }
+    while (depth-- > 0) p.popClip();
+    // The open drop-down list of this canvas goes over everything else on it.
+    if (auto* d = world().system<UiSystem>().openDropdown()) {
+        if (d->expanded() && d->gameObject().getComponentInParent<Canvas>() == this) {
+            float alpha = 1;
+            for (auto& n : nodes_)
+                if (n.object == &d->gameObject()) alpha = n.alpha;
+            UiPaint paint{p, *this, k, d->listRect(), alpha};
+            d->paintList(paint);
+        }
+    }
+}
+
+LAWN_COMPONENT(RectTransform)
+LAWN_COMPONENT(CanvasGroup)
+LAWN_COMPONENT(RectMask)
+LAWN_COMPONENT(Canvas)
+
+}  // namespace eng
