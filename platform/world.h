@@ -183,7 +183,9 @@ class World {
     void runRoutines();
     bool resumeRoutine(RoutineEntry& e);
     void flushDestroyed();
-    void destroyTree(GameObject* obj);
+    // With `unlinkLater`, the object is left in its parent's list for a batch unlink.
+    void destroyTree(GameObject* obj, std::vector<GameObject*>* unlinkLater = nullptr);
+    void unlink(const std::vector<GameObject*>& objs);
     void unloadScene();
     GameObject* newObject(std::string name, GameObject* parent);
     std::vector<GameObject*> instantiate(const Template& t, GameObject* parent);

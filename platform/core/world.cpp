@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 
 #include "platform/input.h"
 #include "platform/log.h"
@@ -85,7 +86,7 @@ void World::destroyImmediate(GameObject* obj) {
     destroyTree(obj);
 }
 
-void World::destroyTree(GameObject* obj) {
+void World::destroyTree(GameObject* obj, std::vector<GameObject*>* unlinkLater) {
     Ref<GameObject> alive(obj);
     obj->pendingDestroy_ = true;
     // Disable hooks first (children with it), then destroy hooks, then free.
@@ -113,9 +114,30 @@ void World::destroyTree(GameObject* obj) {
         for (auto& c : o->components_) c->life_.end();
         o->life_.end();
     }
+    if (unlinkLater) {
+        unlinkLater->push_back(obj);
+        return;
+    }
     auto& owner = obj->parent_ ? obj->parent_->children_ : roots_;
     auto it = std::find_if(owner.begin(), owner.end(), [&](auto& p) { return p.get() == obj; });
     if (it != owner.end()) owner.erase(it);  // frees the subtree
+}
+
+void World::unlink(const std::vector<GameObject*>& objs) {
+    // One pass per parent list instead of a search per object; a batch often holds hundreds.
+    std::unordered_set<const GameObject*> doomed(objs.begin(), objs.end());
+    auto underDoomed = [&](const GameObject* o) {
+        for (auto* p = o->parent_; p; p = p->parent_)
+            if (doomed.count(p)) return true;
+        return false;
+    };
+    std::unordered_set<std::vector<std::unique_ptr<GameObject>>*> lists;
+    for (GameObject* o : objs)
+        if (!underDoomed(o)) lists.insert(o->parent_ ? &o->parent_->children_ : &roots_);
+    for (auto* list : lists)
+        std::erase_if(*list, [&](const std::unique_ptr<GameObject>& p) {
+            return doomed.count(p.get()) && !underDoomed(p.get());
+        });
 }
 
 void World::flushDestroyed() {
@@ -139,8 +161,10 @@ void World::flushDestroyed() {
     for (int round = 0; round < 16 && !pendingDestroy_.empty(); ++round) {
         auto list = std::move(pendingDestroy_);
         pendingDestroy_.clear();
+        std::vector<GameObject*> dead;
         for (auto& r : list)
-            if (auto* o = r.get()) destroyTree(o);
+            if (auto* o = r.get()) destroyTree(o, &dead);
+        unlink(dead);
     }
     std::erase_if(components_, [](const Ref<Component>& r) { return !r; });
     std::erase_if(invocations_, [](const Invocation& i) { return i.cancelled || !i.owner; });
