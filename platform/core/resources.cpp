@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/animation.h"
 #include "platform/log.h"
 #include "platform/templates.h"
 
@@ -110,6 +111,9 @@ std::shared_ptr<const Template> loadTemplate(std::string_view key) {
     return t;
 }
 
-void clearCache() { templateCache().clear(); }
+void clearCache() {
+    templateCache().clear();
+    anim::clearCache();  // controllers and clips are resources too
+}
 
 }  // namespace eng::resources
