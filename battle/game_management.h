@@ -77,7 +77,7 @@ class GameManagement : public eng::Component {
 
     Outcome outcome() const { return outcome_; }
     // False when the level number had no record and the battle refused to start.
-    bool battleStarted() const { return started_; }
+    bool battleStarted() const { return battleStarted_; }
     // The seed slot's scale for the current record and progress.
     static float seedSlotScale(const LevelData& data, bool levelCompleted);
 
@@ -120,5 +120,5 @@ class GameManagement : public eng::Component {
     void dressBackground();
     void refuseToStart();
     Outcome outcome_ = Outcome::Running;
-    bool started_ = false;
+    bool battleStarted_ = false;
 };

@@ -14,7 +14,7 @@ enum class levelType : int {
 
 struct LevelData {
     int level = 0;
-    std::string levelName;  // may carry rich-text colour tags
+    std::string levelName;         // may carry rich-text colour tags
     std::string levelEnviornment;  // "Day", "Forest" or "Steel"; night lawns are "Day"
     std::string mapSuffix;         // "_Forest_P" marks a polluted forest
     int rowCount = 0;

@@ -8,8 +8,8 @@ class Plant;
 
 class StaticThingsManagement {
   public:
-    static inline int forestBuff = 0;           // 0 or 1, chosen before a forest battle
-    static inline eng::Ref<Plant> glovePlant;   // the plant the glove holds
+    static inline int forestBuff = 0;          // 0 or 1, chosen before a forest battle
+    static inline eng::Ref<Plant> glovePlant;  // the plant the glove holds
     static inline std::vector<eng::Ref<eng::GameObject>> 保存上次选择卡牌;  // last chosen cards
     static inline bool 打开二级界面 = false;  // a modal panel is open: world hovers are ignored
 
