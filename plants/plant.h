@@ -94,6 +94,7 @@ class Plant : public eng::Component {
     void 变更血量显示(bool show);
     std::string 血量文本() const;
     bool deathHandled() const { return deathHandled_; }
+    float flashAlpha() const { return flashAlpha_; }  // current hit-flash strength
 
     template <class B>
     static void describe(B& b) {
@@ -126,4 +127,5 @@ class Plant : public eng::Component {
   private:
     void HandleDeath(const PlantReason& reason);
     bool deathHandled_ = false;
+    float flashAlpha_ = 0;
 };
