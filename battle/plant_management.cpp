@@ -5,6 +5,7 @@
 #include "plants/plant.h"
 #include "platform/log.h"
 #include "platform/templates.h"
+#include "platform/world.h"
 
 void PlantManagement::AddPlant(Plant* plant) {
     if (!plant) return;
@@ -25,7 +26,7 @@ std::vector<Plant*> PlantManagement::livePlants() {
 
 void PlantManagement::awake() {
     instance = this;
-    场上植物.clear();
+    if (world().sceneName() == "GameScene") 场上植物.clear();
 }
 
 void PlantManagement::onDestroy() {

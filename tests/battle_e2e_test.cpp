@@ -1,0 +1,76 @@
+// The game binary started on a level: every level of the table reaches the running battle, an
+// unknown level is refused.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "battle/level_controller.h"
+#include "platform/json.h"
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+};
+
+RunResult run(const std::string& args) {
+    RunResult r;
+    std::string cmd = std::string(LAWN_BINARY) + " " + args + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+eng::Json lastLine(const std::string& out) {
+    auto end = out.find_last_not_of('\n');
+    if (end == std::string::npos) return {};
+    auto start = out.rfind('\n', end);
+    return eng::Json::parse(out.substr(start == std::string::npos ? 0 : start + 1, end + 1),
+                            nullptr, false);
+}
+
+TEST(BattleBinaryTest, EveryLevelRunsHeadlessIntoTheBattle) {
+    for (int level : LevelController::levelNumbers()) {
+        auto r = run("--level " + std::to_string(level) + " --headless --seconds 8 --report");
+        ASSERT_EQ(r.status, 0) << level;
+        auto report = lastLine(r.out);
+        ASSERT_TRUE(report.is_object()) << level << ": " << r.out;
+        EXPECT_EQ(report["scene"], "GameScene") << level;
+        EXPECT_EQ(report["level"], level);
+        EXPECT_EQ(report["outcome"], "running") << level;
+        EXPECT_TRUE(report["plants"].is_number_integer()) << level;
+        EXPECT_NEAR(report["game_time"].get<double>(), 8, 0.05) << level;
+    }
+}
+
+// In the window (offscreen driver): one level of each background.
+TEST(BattleBinaryTest, EachLookStartsInTheWindow) {
+    for (int level : {1, 2, 3, 10, 51, 57, 59, 81}) {
+        auto r = run("--level " + std::to_string(level) + " --frames 3 --report");
+        ASSERT_EQ(r.status, 0) << level;
+        auto report = lastLine(r.out);
+        ASSERT_TRUE(report.is_object()) << level << ": " << r.out;
+        EXPECT_EQ(report["scene"], "GameScene") << level;
+        EXPECT_EQ(report["level"], level);
+        EXPECT_EQ(report["outcome"], "running") << level;
+    }
+}
+
+TEST(BattleBinaryTest, UnknownLevelExitsWithTwo) {
+    for (const char* level : {"999", "20", "241", "0"}) {
+        auto r = run(std::string("--level ") + level + " --headless --frames 5 --report");
+        EXPECT_EQ(r.status, 2) << level;
+        EXPECT_EQ(r.out.find("GameScene"), std::string::npos) << level;
+    }
+}
+
+}  // namespace
