@@ -219,7 +219,7 @@ class Image : public Graphic {
     static void describe(B& b) {
         Graphic::describe(b);
         b.field("sprite", &Image::sprite)
-            .field("type", &Image::type)
+            .field("imageType", &Image::type)
             .field("preserveAspect", &Image::preserveAspect)
             .field("border", &Image::border)
             .field("sliceScale", &Image::sliceScale)
@@ -472,7 +472,7 @@ class Dropdown : public Selectable {
     void uiKey(const InputEvent& e) override;
     void uiBlur() override { hide(); }
     // The open list's own pointer handling; true when it took the press.
-    bool listPointer(Vec2 p, bool down, bool up);
+    bool listPointer(Vec2 p, bool moved, bool down, bool up);
     void paintList(const UiPaint& p);
 
     template <class B>

@@ -90,11 +90,14 @@ Rect Dropdown::itemRect(int i) const {
             itemHeight};
 }
 
-bool Dropdown::listPointer(Vec2 p, bool down, bool up) {
+bool Dropdown::listPointer(Vec2 p, bool moved, bool down, bool up) {
     if (!expanded_) return false;
-    hoveredItem_ = -1;
-    for (int i = 0; i < int(options_.size()); ++i)
-        if (itemRect(i).contains(p)) hoveredItem_ = i;
+    // A still pointer leaves the keyboard's choice alone.
+    if (moved || down || up) {
+        hoveredItem_ = -1;
+        for (int i = 0; i < int(options_.size()); ++i)
+            if (itemRect(i).contains(p)) hoveredItem_ = i;
+    }
     if (down) {
         // A press outside the list closes it and goes no further, as a click-away should.
         if (!listRect().contains(p)) {

@@ -13,15 +13,19 @@ SpriteAlphaSampler& sampler() {
     return s;
 }
 
-// Splits [start, start+len) into tiles of `tile`; the last one may be cut short.
+// Splits the pixel span [a, b) into tiles of `tile` pixels on whole-pixel edges, so neighbouring
+// pieces meet without gaps; the last one may be cut short. Calls each(x, w, fraction of a tile).
 template <class F>
-void tiles(float start, float len, float tile, F&& each) {
-    if (len <= 0) return;
-    if (tile <= 0.5f) tile = len;
+void tiles(float a, float b, float tile, F&& each) {
+    float start = std::round(a), end = std::round(b);
+    if (end <= start) return;
+    if (tile < 1) tile = end - start;
     int count = 0;
-    for (float at = 0; at < len - 0.01f && count < 256; at += tile, ++count) {
-        float part = std::min(tile, len - at);
-        each(start + at, part, part / tile);
+    for (float at = start; at < end && count < 256; ++count) {
+        float next = std::min(end, std::round(start + tile * float(count + 1)));
+        if (next <= at) next = std::min(end, at + 1);
+        each(at, next - at, (next - at) / tile);
+        at = next;
     }
 }
 
@@ -88,27 +92,24 @@ void Image::paint(const UiPaint& p) {
         float corner = std::min({border * sliceScale * p.scale, dst.w / 2, dst.h / 2});
         float k = corner / border;  // pixels per sprite unit
         float fx = border / nat.x, fy = border / nat.y;
-        float midW = dst.w - 2 * corner, midH = dst.h - 2 * corner;
         float tileW = (nat.x - 2 * border) * k, tileH = (nat.y - 2 * border) * k;
-        float cols[3][2] = {
-            {dst.x, corner}, {dst.x + corner, midW}, {dst.x + dst.w - corner, corner}};
-        float rows[3][2] = {
-            {dst.y, corner}, {dst.y + corner, midH}, {dst.y + dst.h - corner, corner}};
+        // Pixel spans of the three columns and rows (rows top to bottom).
+        float cols[4] = {dst.x, dst.x + corner, dst.x + dst.w - corner, dst.x + dst.w};
+        float rows[4] = {dst.y, dst.y + corner, dst.y + dst.h - corner, dst.y + dst.h};
         float srcX[3][2] = {{0, fx}, {fx, 1 - 2 * fx}, {1 - fx, fx}};
         float srcY[3][2] = {{0, fy}, {fy, 1 - 2 * fy}, {1 - fy, fy}};
         for (int r = 0; r < 3; ++r) {
-            for (int col = 0; col < 3; ++col) {
-                auto piece = [&](float x, float w, float fracW, float y, float h, float fracH) {
-                    Rect s{srcX[col][0], srcY[r][0], srcX[col][1] * fracW, srcY[r][1] * fracH};
-                    p.painter.drawSpritePart(key, s, {x, y, w, h}, c);
-                };
-                float tw = col == 1 ? tileW : cols[col][1];
-                float th = r == 1 ? tileH : rows[r][1];
-                tiles(rows[r][0], rows[r][1], th, [&](float y, float h, float fh) {
-                    tiles(cols[col][0], cols[col][1], tw,
-                          [&](float x, float w, float fw) { piece(x, w, fw, y, h, fh); });
-                });
-            }
+            float th = r == 1 ? tileH : rows[r + 1] - rows[r];
+            tiles(rows[r], rows[r + 1], th, [&](float y, float h, float fh) {
+                for (int col = 0; col < 3; ++col) {
+                    float tw = col == 1 ? tileW : cols[col + 1] - cols[col];
+                    tiles(cols[col], cols[col + 1], tw, [&](float x, float w, float fw) {
+                        Rect src{srcX[col][0], srcY[r][0], srcX[col][1] * std::min(1.f, fw),
+                                 srcY[r][1] * std::min(1.f, fh)};
+                        p.painter.drawSpritePart(key, src, {x, y, w, h}, c);
+                    });
+                }
+            });
         }
         return;
     }

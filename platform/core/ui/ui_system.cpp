@@ -133,7 +133,7 @@ void UiSystem::beforeUpdate(World& w) {
             Canvas* c = d->gameObject().getComponentInParent<Canvas>();
             Vec2 cp = c ? c->screenToCanvas(ptr) : ptr;
             if (down) listTookPress_ = true;
-            d->listPointer(cp, down, up && listTookPress_);
+            d->listPointer(cp, in.pointerMoved(), down, up && listTookPress_);
             if (up) listTookPress_ = false;
             keyboard(w, in);
             return;

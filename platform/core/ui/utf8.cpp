@@ -59,7 +59,10 @@ size_t length(std::string_view s) {
 size_t utf16Length(std::string_view s) {
     size_t n = 0;
     char32_t cp;
-    for (size_t i = 0; i < s.size(); i += decode(s, i, cp)) n += cp > 0xFFFF ? 2 : 1;
+    for (size_t i = 0; i < s.size();) {
+        i += decode(s, i, cp);
+        n += cp > 0xFFFF ? 2 : 1;
+    }
     return n;
 }
 
