@@ -1,4 +1,5 @@
-// Frames drawn into a plain surface by SDL's software renderer: no video driver involved.
+// Frames drawn into a plain surface by SDL's software renderer: no video driver involved. The
+// painter blits most sprites into the surface itself.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -12,7 +13,7 @@ namespace {
 class Canvas : public SoftwareCanvas {
   public:
     Canvas(SDL_Surface* s, SDL_Renderer* r)
-        : surface_(s), renderer_(r), painter_(std::make_unique<sdl::SdlPainter>(r)) {}
+        : surface_(s), renderer_(r), painter_(std::make_unique<sdl::SdlPainter>(r, s)) {}
     ~Canvas() override {
         painter_.reset();
         SDL_DestroyRenderer(renderer_);

@@ -61,6 +61,19 @@ const FontFile& gameFont() {
 
 // --- texture cache ---
 
+size_t SdlPainter::Entry::bytes() const {
+    return (tex || !surface ? size_t(w) * h * 4 : 0) + (surface ? size_t(surface->pitch) * h : 0) +
+           (spans ? spans->bytes() : 0);
+}
+
+void SdlPainter::Entry::release() {
+    if (tex) SDL_DestroyTexture(tex);
+    if (surface) SDL_FreeSurface(surface);
+    tex = nullptr;
+    surface = nullptr;
+    spans.reset();
+}
+
 SdlPainter::Entry* SdlPainter::Cache::get(const std::string& k) {
     auto it = map.find(k);
     if (it == map.end()) return nullptr;
@@ -68,27 +81,28 @@ SdlPainter::Entry* SdlPainter::Cache::get(const std::string& k) {
     return &it->second;
 }
 
-void SdlPainter::Cache::put(const std::string& k, SDL_Texture* t, int w, int h) {
+SdlPainter::Entry* SdlPainter::Cache::put(const std::string& k, Entry e) {
     order.push_front(k);
-    map[k] = Entry{t, w, h, order.begin()};
-    bytes += size_t(w) * h * 4;
+    e.lru = order.begin();
+    Entry& in = map[k] = std::move(e);
+    bytes += in.bytes();
     trim();
+    return &in;  // trim keeps the newest entry
 }
 
 void SdlPainter::Cache::trim() {
     // The newest entry stays even when it alone is over budget: it is about to be drawn.
     while (bytes > budget && order.size() > 1) {
         auto it = map.find(order.back());
-        bytes -= size_t(it->second.w) * it->second.h * 4;
-        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+        bytes -= it->second.bytes();
+        it->second.release();
         map.erase(it);
         order.pop_back();
     }
 }
 
 void SdlPainter::Cache::clear() {
-    for (auto& [k, e] : map)
-        if (e.tex) SDL_DestroyTexture(e.tex);
+    for (auto& [k, e] : map) e.release();
     map.clear();
     order.clear();
     bytes = 0;
@@ -96,11 +110,14 @@ void SdlPainter::Cache::clear() {
 
 // --- painter ---
 
-SdlPainter::SdlPainter(SDL_Renderer* r) : r_(r) {
+SdlPainter::SdlPainter(SDL_Renderer* r, SDL_Surface* target) : r_(r) {
     sprites_.budget = 256u << 20;
     texts_.budget = 64u << 20;
     SDL_RendererInfo info;
     exactSizes_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (exactSizes_ && target && target->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+        !SDL_MUSTLOCK(target))
+        target_ = target;
     ttf_ = TTF_Init() == 0;
     if (!ttf_) log::error(format("Text output unavailable: {0}", TTF_GetError()));
 }
@@ -148,7 +165,7 @@ const std::string* SdlPainter::svgData(std::string_view key) {
     return svg_.emplace(std::string(key), std::move(data)).first->second.get();
 }
 
-SDL_Texture* SdlPainter::spriteTexture(std::string_view key, Vec2 sizePx, int& tw, int& th) {
+SdlPainter::Entry* SdlPainter::spriteEntry(std::string_view key, Vec2 sizePx) {
     Vec2 nat = spriteNaturalSize(key);
     const std::string* data = nat.x > 0 && nat.y > 0 ? svgData(key) : nullptr;
     if (!data) {
@@ -161,46 +178,95 @@ SDL_Texture* SdlPainter::spriteTexture(std::string_view key, Vec2 sizePx, int& t
     float longSide = (wide ? nat.x : nat.y) * scale;
     int side = exactSizes_ ? std::max(1, int(std::lround(longSide))) : quantize(longSide);
     std::string k = std::string(key) + (wide ? "@w" : "@h") + std::to_string(side);
-    if (Entry* e = sprites_.get(k)) {
-        tw = e->w;
-        th = e->h;
-        return e->tex;
-    }
+    if (Entry* e = sprites_.get(k)) return e;
     SDL_RWops* rw = SDL_RWFromConstMem(data->data(), int(data->size()));
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, wide ? side : 0, wide ? 0 : side);
     SDL_RWclose(rw);
-    SDL_Texture* t = nullptr;
+    Entry e;
+    if (s && target_) {
+        // Kept as pixels and runs; a texture is made only if a drawing needs the renderer.
+        e.surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (e.surface)
+            e.spans =
+                std::make_unique<SpanSprite>(static_cast<const uint32_t*>(e.surface->pixels),
+                                             e.surface->w, e.surface->h, e.surface->pitch / 4);
+    } else if (s) {
+        e.tex = SDL_CreateTextureFromSurface(r_, s);
+    }
     if (s) {
-        t = SDL_CreateTextureFromSurface(r_, s);
-        tw = s->w;
-        th = s->h;
+        e.w = s->w;
+        e.h = s->h;
         SDL_FreeSurface(s);
     }
-    if (!t) {
+    if (!e.tex && !e.spans) {
+        if (reported_.emplace(key).second)
+            log::warn(format("Sprite {0} could not be drawn: {1}", key, SDL_GetError()));
+        e.release();
+        return nullptr;
+    }
+    if (e.tex) {
+        SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
+    }
+    return sprites_.put(k, std::move(e));
+}
+
+SDL_Texture* SdlPainter::spriteTexture(std::string_view key, Entry& e) {
+    if (e.tex || !e.surface) return e.tex;
+    e.tex = SDL_CreateTextureFromSurface(r_, e.surface);
+    if (!e.tex) {
         if (reported_.emplace(key).second)
             log::warn(format("Sprite {0} could not be drawn: {1}", key, SDL_GetError()));
         return nullptr;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    sprites_.put(k, t, tw, th);
+    SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
+    sprites_.bytes += size_t(e.w) * e.h * 4;
+    sprites_.trim();  // e is the newest entry and stays
+    return e.tex;
+}
+
+PixelTarget SdlPainter::pixelTarget() const {
+    PixelTarget t;
+    t.pixels = static_cast<uint32_t*>(target_->pixels);
+    t.pitch = target_->pitch / 4;
+    t.clipX1 = target_->w;
+    t.clipY1 = target_->h;
+    if (!clips_.empty()) {
+        const SDL_Rect& c = clips_.back();
+        t.clipX0 = std::clamp(c.x, 0, target_->w);
+        t.clipY0 = std::clamp(c.y, 0, target_->h);
+        t.clipX1 = std::clamp(c.x + c.w, t.clipX0, target_->w);
+        t.clipY1 = std::clamp(c.y + c.h, t.clipY0, target_->h);
+    }
     return t;
 }
 
 void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Color tint,
                             bool flipX, bool flipY) {
-    int tw, th;
-    SDL_Texture* t = spriteTexture(key, sz, tw, th);
-    if (!t || sz.x <= 0 || sz.y <= 0) return;
-    SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
-    SDL_SetTextureAlphaMod(t, byte(tint.a));
+    Entry* e = spriteEntry(key, sz);
+    if (!e || sz.x <= 0 || sz.y <= 0) return;
+    int tw = e->w, th = e->h;
+    Modulation mod{byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a)};
     SDL_FRect dst{c.x - sz.x / 2, c.y - sz.y / 2, sz.x, sz.y};
-    if (exactSizes_ && std::fabs(tw - sz.x) < 1.5f && std::fabs(th - sz.y) < 1.5f) {
+    bool ownSize = exactSizes_ && std::fabs(tw - sz.x) < 1.5f && std::fabs(th - sz.y) < 1.5f;
+    if (ownSize) {
         // Whole pixels at the texture's own size: the software renderer blits without scaling.
         dst = {std::round(c.x - tw / 2.f), std::round(c.y - th / 2.f), float(tw), float(th)};
     }
     float turns = rot / 360.f;
-    if (!flipX && !flipY && turns == std::floor(turns)) {
+    bool upright = turns == std::floor(turns);
+    if (ownSize && upright && e->spans) {
+        SDL_RenderFlush(r_);  // whatever the renderer still holds goes below
+        e->spans->blit(pixelTarget(), int(dst.x), int(dst.y), mod, flipX, flipY);
+        ++directBlits_;
+        return;
+    }
+    SDL_Texture* t = spriteTexture(key, *e);
+    if (!t) return;
+    SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(t, mod.a);
+    if (!flipX && !flipY && upright) {
         SDL_RenderCopyF(r_, t, nullptr, &dst);
         return;
     }
@@ -211,9 +277,10 @@ void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Co
 
 void SdlPainter::drawSpritePart(std::string_view key, Rect src, Rect dst, Color tint) {
     if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
-    int tw, th;
-    SDL_Texture* t = spriteTexture(key, {dst.w / src.w, dst.h / src.h}, tw, th);
+    Entry* e = spriteEntry(key, {dst.w / src.w, dst.h / src.h});
+    SDL_Texture* t = e ? spriteTexture(key, *e) : nullptr;
     if (!t) return;
+    int tw = e->w, th = e->h;
     SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
     SDL_SetTextureAlphaMod(t, byte(tint.a));
     SDL_Rect s{int(std::lround(src.x * tw)), int(std::lround(src.y * th)),
@@ -335,7 +402,11 @@ SDL_Texture* SdlPainter::textTexture(const richtext::PlacedRun& run, int& tw, in
     SDL_FreeSurface(s);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    texts_.put(k, t, tw, th);
+    Entry e;
+    e.tex = t;
+    e.w = tw;
+    e.h = th;
+    texts_.put(k, std::move(e));
     return t;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The Painter over an SDL_Renderer: SVG sprites rasterised at the size drawn and cached as
 // textures, text through SDL2_ttf, rectangles and clipping. The window and the software canvas
-// both use it.
+// both use it; on the software canvas upright sprites at their own size are blitted straight into
+// the target surface (span_sprite.h), which is several times faster than SDL's blend loop.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -15,6 +16,7 @@
 
 #include "platform/core/richtext.h"
 #include "platform/render.h"
+#include "platform/sdl/span_sprite.h"
 
 namespace eng::sdl {
 
@@ -27,7 +29,8 @@ const FontFile& gameFont();
 
 class SdlPainter : public Painter, private richtext::Metrics {
   public:
-    explicit SdlPainter(SDL_Renderer* r);
+    // target: the surface a software renderer r draws into (ARGB8888), for the direct blits.
+    explicit SdlPainter(SDL_Renderer* r, SDL_Surface* target = nullptr);
     ~SdlPainter() override;
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
@@ -46,27 +49,35 @@ class SdlPainter : public Painter, private richtext::Metrics {
     void setBudget(size_t spriteBytes, size_t textBytes);
     size_t spriteCacheBytes() const { return sprites_.bytes; }
     size_t spriteCacheEntries() const { return sprites_.map.size(); }
+    // Sprites drawn by the direct blit rather than through the renderer, since creation.
+    size_t directBlits() const { return directBlits_; }
 
     // The pixel size a sprite is rasterised at for a drawn size (rounded up in steps).
     static int quantize(float px);
 
   private:
     struct Entry {
-        SDL_Texture* tex = nullptr;
+        SDL_Texture* tex = nullptr;         // on the software canvas made on first use only
+        SDL_Surface* surface = nullptr;     // software canvas: the rasterised pixels
+        std::unique_ptr<SpanSprite> spans;  // software canvas: the same as runs
         int w = 0, h = 0;
         std::list<std::string>::iterator lru;
+        size_t bytes() const;
+        void release();
     };
     struct Cache {
         std::unordered_map<std::string, Entry> map;
         std::list<std::string> order;  // most recent first
         size_t bytes = 0, budget = 0;
         Entry* get(const std::string& k);
-        void put(const std::string& k, SDL_Texture* t, int w, int h);
+        Entry* put(const std::string& k, Entry e);
         void trim();
         void clear();
     };
 
-    SDL_Texture* spriteTexture(std::string_view key, Vec2 sizePx, int& tw, int& th);
+    Entry* spriteEntry(std::string_view key, Vec2 sizePx);
+    SDL_Texture* spriteTexture(std::string_view key, Entry& e);
+    PixelTarget pixelTarget() const;
     const std::string* svgData(std::string_view key);
     TTF_Font* font(float sizePx, bool bold);
     SDL_Texture* textTexture(const richtext::PlacedRun& run, int& tw, int& th);
@@ -79,6 +90,8 @@ class SdlPainter : public Painter, private richtext::Metrics {
     float lineHeight(float sizePx) override;
 
     SDL_Renderer* r_;
+    SDL_Surface* target_ = nullptr;
+    size_t directBlits_ = 0;
     // Software renderers rasterise at the exact size drawn: any scaled copy there takes a path
     // through temporary surfaces that is many times slower than a plain blit.
     bool exactSizes_ = false;

@@ -1,0 +1,48 @@
+#pragma once
+// Sprites for the software canvas: premultiplied pixels kept as runs per row, so a blit skips the
+// transparent area, copies opaque runs and blends only the edges. Most of a rasterised SVG is
+// either fully transparent or fully opaque.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace eng::sdl {
+
+// Colour and alpha factors (0..255), as SDL's texture colour and alpha modulation.
+struct Modulation {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    bool identity() const { return (r & g & b & a) == 255; }
+};
+
+// ARGB8888 pixels a blit writes to, with the clip rectangle (half-open, inside the pixels).
+struct PixelTarget {
+    uint32_t* pixels = nullptr;
+    int pitch = 0;  // in pixels
+    int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
+};
+
+class SpanSprite {
+  public:
+    // From straight-alpha ARGB8888 pixels.
+    SpanSprite(const uint32_t* argb, int w, int h, int pitchPx);
+
+    int width() const { return w_; }
+    int height() const { return h_; }
+    size_t bytes() const;
+
+    // Blended over the target with the top-left corner at (x, y), optionally mirrored.
+    void blit(const PixelTarget& t, int x, int y, Modulation m, bool flipX, bool flipY) const;
+
+  private:
+    struct Run {
+        uint16_t x = 0, len = 0;
+        bool opaque = false;
+        uint32_t at = 0;  // index of the run's first pixel in px_
+    };
+    int w_ = 0, h_ = 0;
+    std::vector<uint32_t> px_;        // premultiplied, the pixels of the runs only
+    std::vector<Run> runs_;           // row by row
+    std::vector<uint32_t> rowStart_;  // h_ + 1 indices into runs_
+};
+
+}  // namespace eng::sdl
