@@ -327,11 +327,16 @@ class Selectable : public Component {
     virtual void uiBlur() {}
     // Scroll views take over a drag that starts on these (buttons in a list).
     virtual bool passesDragsToScroll() const { return true; }
+    // A widget with an odd shape may refuse points of its rectangle (canvas units); the press
+    // then goes to whatever lies below.
+    virtual bool acceptsPoint(Vec2, const Rect&) const { return true; }
 
     void awake() override;
     void onDisable() override;
     // Applies the look for the current state to the target graphic.
-    void refreshLook();
+    void refreshLook() { applyLook(isInteractable()); }
+    // The same, with interactivity already known (the routing has it from the layout).
+    void applyLook(bool interactableNow);
 
     template <class B>
     static void describe(B& b) {

@@ -251,3 +251,33 @@ TEST_F(UiTest, KeyboardFocusWalksWidgetsAndActivatesThem) {
     key(Key::Tab);  // wraps around
     EXPECT_TRUE(first->focused());
 }
+
+namespace {
+// A button that takes presses only on its left half, as odd-shaped buttons refuse points.
+class HalfButton : public Button {
+  public:
+    bool acceptsPoint(Vec2 p, const Rect& r) const override { return p.x < r.x + r.w / 2; }
+};
+}  // namespace
+
+TEST_F(UiTest, TransparentOrRefusedPointsFallThroughToWhatIsBelow) {
+    int below = 0, knob = 0, half = 0;
+    button("Below", {0, 0}, {1000, 400})->onClick.add([&] { ++below; });
+    auto* k = button("Knob", {100, 100}, {200, 200});
+    auto* img = k->getComponent<Image>();
+    img->sprite = "Sprites/UI/SliderHandle";  // a round knob in a square
+    img->alphaHitThreshold = 0.5f;
+    k->onClick.add([&] { ++knob; });
+    auto* h = box("Half", {600, 100}, {200, 200});
+    h->addComponent<Image>();
+    h->addComponent<HalfButton>()->onClick.add([&] { ++half; });
+
+    click({104, 296});  // the knob's transparent corner
+    EXPECT_EQ(below, 1);
+    click({200, 200});
+    EXPECT_EQ(knob, 1);
+    click({750, 200});  // right half refused
+    EXPECT_EQ(below, 2);
+    click({650, 200});
+    EXPECT_EQ(half, 1);
+}

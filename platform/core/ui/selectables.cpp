@@ -33,8 +33,8 @@ void Selectable::onDisable() {
     refreshLook();
 }
 
-void Selectable::refreshLook() {
-    State s = !isInteractable()      ? State::Disabled
+void Selectable::applyLook(bool interactableNow) {
+    State s = !interactableNow       ? State::Disabled
               : pressed_ && hovered_ ? State::Pressed
               : hovered_ || focused_ ? State::Highlighted
                                      : State::Normal;

@@ -41,7 +41,9 @@ UiSystem::Hit UiSystem::find(World&, Vec2 screenPx) {
         for (int i = int(nodes.size()) - 1; i >= 0; --i) {
             const UiNode& n = nodes[i];
             if (n.blocksRaycasts && n.rect.contains(p) && n.clip.contains(p)) {
-                for (int g = 0; g < n.graphicCount; ++g)
+                bool refused = n.selectable && &n.selectable->gameObject() == n.object &&
+                               !n.selectable->acceptsPoint(p, n.rect);
+                for (int g = 0; g < n.graphicCount && !refused; ++g)
                     if (graphics[n.firstGraphic + g]->hitTest(p, n.rect)) return {c, i, false};
             }
             // Nothing on or above the modal panel was hit: everything under it is blocked.
@@ -107,7 +109,8 @@ void UiSystem::beforeUpdate(World& w) {
     for (Canvas* c : canvases_)
         for (auto& n : c->nodes())
             if (n.selectable && &n.selectable->gameObject() == n.object)
-                n.selectable->refreshLook();
+                n.selectable->applyLook(n.interactable && n.selectable->interactable &&
+                                        n.selectable->enabled());
 
     auto setHover = [&](Selectable* s) {
         Selectable* old = hovered_.get();
