@@ -171,7 +171,7 @@ void GameManagement::awakeAll() {
 void GameManagement::关卡特殊种植() {
     if (level != 20) return;
     for (auto* cell : world().findAllWithTag("PlantGrid"))
-        (void)cell;  // PLANTGRID_PENDING: grid->plantByGod("DiamonWood")
+        if (auto* grid = cell->getComponent<PlantGrid>()) grid->plantByGod("DiamonWood");
 }
 
 void GameManagement::转换音乐() {

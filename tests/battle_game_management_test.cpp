@@ -2,12 +2,15 @@
 // the two settings widgets.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "battle/settings_widgets.h"
 #include "battle/standins/bg_music_control_standin.h"
 #include "battle/standins/end_menu_standin.h"
 #include "battle/standins/ui_management_standin.h"
 #include "battle/standins/zombie_management_standin.h"
 #include "battle_fixture.h"
+#include "lawn/plant_grid.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
@@ -112,9 +115,57 @@ TEST_F(BattleTest, EveryLevelStartsWithItsBackgroundRowsAndSun) {
         const std::string sprite = gm->background->getComponent<eng::SpriteRenderer>()->sprite;
         EXPECT_EQ(sprite, "Sprites/Background/Background" + d.mapSuffix) << n;
         EXPECT_TRUE(eng::resources::exists(sprite, ".svg")) << sprite;
-        EXPECT_EQ(static_cast<int>(d.zombieInitPosY.size()), d.rowCount) << n;
         EXPECT_EQ(d.startSun(), LevelController::build(n)->startSun()) << n;
+
+        // The lawn: nine cells per row, row r at the record's height of row r.
+        auto* planting = world->find("Planting Management");
+        ASSERT_NE(planting, nullptr) << n;
+        int cells = 0;
+        for (auto* cell : world->findAllWithTag("PlantGrid")) {
+            auto* grid = cell->getComponent<PlantGrid>();
+            ASSERT_NE(grid, nullptr) << cell->name();
+            ASSERT_TRUE(d.isValidRow(grid->row)) << n << " " << cell->name();
+            EXPECT_NEAR(cell->position().y, d.zombieInitPosY[grid->row], 1e-3) << n;
+            const int column = static_cast<int>(std::lround((cell->position().x + 3.6f) / 0.9f));
+            EXPECT_EQ(cell->name(),
+                      "Plant-" + std::to_string(column) + "-" + std::to_string(grid->row));
+            ++cells;
+        }
+        EXPECT_EQ(cells, 9 * d.rowCount) << n;
     }
+}
+
+TEST_F(BattleTest, LevelTwoLaysItsExtraStripUnderTheBackground) {
+    auto* gm = startBattle(2);
+    ASSERT_NE(gm, nullptr);
+    auto* strip = gm->background->find("OneRowMap");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_NEAR(strip->position().x, 0.85f, 1e-4);
+    EXPECT_NEAR(strip->position().y, -0.1036548f, 1e-4);
+    ASSERT_NE(startBattle(3), nullptr);
+    EXPECT_EQ(GameManagement::instance->background->find("OneRowMap"), nullptr);
+}
+
+// Level 20 has no record, so a test puts the number on a running battle to reach the planting.
+TEST_F(BattleTest, LevelTwentyPlantsDiamondStumpsEverywhere) {
+    auto* gm = startBattle(3);
+    ASSERT_NE(gm, nullptr);
+    gm->关卡特殊种植();
+    for (auto* cell : world->findAllWithTag("PlantGrid"))
+        EXPECT_FALSE(cell->getComponent<PlantGrid>()->havePlanted) << cell->name();
+
+    GameManagement::level = 20;
+    gm->关卡特殊种植();
+    int planted = 0;
+    for (auto* cell : world->findAllWithTag("PlantGrid")) {
+        auto* grid = cell->getComponent<PlantGrid>();
+        ASSERT_TRUE(grid->nowPlant) << cell->name();
+        EXPECT_EQ(grid->nowPlant->plantStruct.plantName, "DiamonWood");
+        ++planted;
+    }
+    EXPECT_EQ(planted, 45);
+    frames(1);
+    EXPECT_EQ(PlantManagement::livePlants().size(), 45u);
 }
 
 TEST_F(BattleTest, BattleSpeedComesFromTheSettingAndStretchesTheDelays) {
