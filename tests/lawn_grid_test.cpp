@@ -228,14 +228,14 @@ TEST_F(LawnGrid, CraterBlocksPlantingFor180SecondsAndSparesThePlant) {
     auto* lawn = lawnFor("_Sod5row");
     PlantGrid* occupied = cell(lawn, 2, 2);
     PlantGrid* empty = cell(lawn, 3, 2);
-    Plant* survivor = occupied->plantByGod("WallNut");
+    eng::Ref<Plant> survivor(occupied->plantByGod("WallNut"));
     occupied->SpawnCrater();
     empty->SpawnCrater();
     auto firstCrater = empty->craterInstance;
     empty->SpawnCrater();  // a second crater changes nothing
     EXPECT_EQ(empty->craterInstance, firstCrater);
     frames(1);
-    ASSERT_TRUE(eng::Ref<Plant>(survivor));
+    ASSERT_TRUE(survivor);
     EXPECT_TRUE(occupied->havePlanted);
     ASSERT_TRUE(empty->craterInstance);
     EXPECT_EQ(empty->craterInstance->getComponent<eng::SpriteRenderer>()->sprite,
@@ -259,7 +259,7 @@ TEST_F(LawnGrid, CraterBlocksPlantingFor180SecondsAndSparesThePlant) {
     EXPECT_FALSE(empty->hasCrater);
     EXPECT_FALSE(empty->craterInstance);
     EXPECT_NE(empty->plantByGod("SunFlower"), nullptr);
-    EXPECT_TRUE(eng::Ref<Plant>(survivor));
+    EXPECT_TRUE(survivor);
 }
 
 TEST_F(LawnGrid, PurpleCardsGoOnlyOnTheirBasePlant) {
@@ -293,12 +293,12 @@ TEST_F(LawnGrid, PurpleCardsGoOnlyOnTheirBasePlant) {
 TEST_F(LawnGrid, ShovelDigsUpThePlant) {
     auto* lawn = lawnFor("_Sod5row");
     PlantGrid* grid = cell(lawn, 5, 3);
-    Plant* p = grid->plantByGod("SunFlower");
+    eng::Ref<Plant> p(grid->plantByGod("SunFlower"));
     frames(1);
     shovel->setActive(true);
     pressAt(at(grid));
     EXPECT_FALSE(grid->havePlanted);
-    EXPECT_FALSE(eng::Ref<Plant>(p));
+    EXPECT_FALSE(p);
     EXPECT_EQ(AudioManager::requestedEffects, std::vector<int>{33});
     EXPECT_TRUE(PlantManagement::场上植物.empty());
 }

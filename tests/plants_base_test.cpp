@@ -162,12 +162,13 @@ TEST_F(PlantBase, IntensifiedPlantsIgnoreTemperature) {
 
 TEST_F(PlantBase, UndyingPlantSurvivesDamageAndTheShovel) {
     Plant* p = plantOn(2, 1, "CommonShooter");
+    eng::Ref<Plant> alive(p);
     p->可死亡 = false;
     p->beAttacked(1000, std::string("beEated"), nullptr);
     EXPECT_EQ(p->血量, -700);
     p->die(std::string("shovelPlant"), &p->gameObject());
     frames(1);
-    ASSERT_TRUE(eng::Ref<Plant>(p));
+    ASSERT_TRUE(alive);
     EXPECT_TRUE(cell(lawn, 2, 1)->havePlanted);
     EXPECT_EQ(PlantManagement::场上植物.size(), 1u);
     EXPECT_TRUE(AudioManager::requestedEffects.empty());
