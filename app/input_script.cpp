@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/render.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 
 namespace app {
@@ -37,7 +38,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             return std::nullopt;
         };
         bool px = kind.size() > 3 && kind.substr(kind.size() - 3) == "-px";
-        std::string base = px ? kind.substr(0, kind.size() - 3) : kind;
+        bool ui = kind.size() > 3 && kind.substr(kind.size() - 3) == "-ui";
+        std::string base = px || ui ? kind.substr(0, kind.size() - 3) : kind;
         if (base == "click" || base == "down" || base == "up" || base == "move") {
             float x, y;
             if (!(ls >> x >> y)) return bad("expected x and y after " + kind);
@@ -55,7 +57,9 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
                 ScriptEvent e;
                 e.time = t;
                 e.line = lineNo;
-                e.space = px ? ScriptEvent::Space::Pixels : ScriptEvent::Space::World;
+                e.space = px   ? ScriptEvent::Space::Pixels
+                          : ui ? ScriptEvent::Space::Canvas
+                               : ScriptEvent::Space::World;
                 e.event.kind = k;
                 e.event.screen = {x, y};
                 e.event.button = button;
@@ -65,7 +69,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             if (base == "click" || base == "down") add(K::PointerDown);
             if (base == "click" || base == "up") add(K::PointerUp);
             if (base == "move") add(K::PointerMove);
-        } else if (!px && (kind == "key" || kind == "keydown" || kind == "keyup")) {
+        } else if (!px && !ui && (kind == "key" || kind == "keydown" || kind == "keyup")) {
             std::string name;
             if (!(ls >> name)) return bad("expected a key name");
             eng::Key k = eng::keyFromName(name);
@@ -80,7 +84,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             };
             if (kind != "keyup") add(K::KeyDown);
             if (kind != "keydown") add(K::KeyUp);
-        } else if (!px && kind == "text") {
+        } else if (!px && !ui && kind == "text") {
             std::string rest;
             std::getline(ls, rest);
             rest.erase(0, rest.find_first_not_of(' '));
@@ -113,6 +117,17 @@ void InputScript::feedDue(double now, eng::World& world) {
             eng::View v = cam ? cam->view(input.screenSize())
                               : eng::View::forScreen({0, 0}, 3, input.screenSize());
             e.event.screen = v.worldToScreen(e.event.screen);
+        }
+        if (e.space == ScriptEvent::Space::Canvas) {
+            // The canvas drawn on top, as a player sees it.
+            eng::Canvas* top = nullptr;
+            for (auto* c : world.findObjectsOfType<eng::Canvas>())
+                if (!top ||
+                    eng::sorting::layerIndex(c->sortingLayer) >
+                        eng::sorting::layerIndex(top->sortingLayer) ||
+                    (c->sortingLayer == top->sortingLayer && c->sortingOrder > top->sortingOrder))
+                    top = c;
+            if (top) e.event.screen = top->canvasToScreen(e.event.screen);
         }
         if (e.event.kind == eng::InputEvent::Kind::PointerDown) pressedThisFrame = true;
         input.feed(e.event);

@@ -2,6 +2,8 @@
 // Scripts of timed input events, one per line:
 //   <time> click|down|up|move <x> <y>   pointer at a world point (world units)
 //   <time> click-px|down-px|up-px|move-px <x> <y>   pointer in window pixels
+//   <time> click-ui|down-ui|up-ui|move-ui <x> <y>   pointer in canvas units (lower-left origin,
+//                                                    y up) of the topmost canvas
 //   <time> key|keydown|keyup <name>     a key ("1", "escape", "f" ...); key = down then up
 //   <time> text <utf-8 text>            committed text input
 // Time is game time in unscaled seconds since the start. "#" starts a comment.
@@ -20,7 +22,7 @@ namespace app {
 
 struct ScriptEvent {
     double time = 0;
-    enum class Space { World, Pixels, None } space = Space::None;
+    enum class Space { World, Pixels, Canvas, None } space = Space::None;
     eng::InputEvent event;
     int line = 0;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -188,6 +189,48 @@ TEST_F(DemoScene, ScreenshotShowsTheWidgetsWhereTheyAre) {
     EXPECT_GT(share(*shot, left, cream), 0.3);
     EXPECT_LT(share(*dimmed, left, cream), 0.02);
     EXPECT_GT(share(*dimmed, pxOf("Dialog/Box"), cream), 0.3);
+}
+
+namespace {
+// Share of cream pixels in a pixel rectangle of a PNG.
+double creamShare(const std::filesystem::path& png, Rect r) {
+    SDL_Surface* raw = IMG_Load(png.string().c_str());
+    if (!raw) return -1;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return -1;
+    int n = 0, hit = 0;
+    for (int y = int(r.y); y < int(r.y + r.h); y += 2)
+        for (int x = int(r.x); x < int(r.x + r.w); x += 2, ++n) {
+            Uint8 cr, cg, cb;
+            SDL_GetRGB(static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &cr, &cg,
+                       &cb);
+            hit += cream(Color{cr / 255.f, cg / 255.f, cb / 255.f});
+        }
+    SDL_FreeSurface(s);
+    return n ? double(hit) / n : 0;
+}
+}  // namespace
+
+TEST(DemoSceneApp, ScriptedClickInCanvasUnitsOpensTheDialog) {
+    auto dir = testing_support::freshTempDir("ui-demo-script");
+    std::ofstream(dir / "open.txt")
+        << "# the 打开对话框 button, in canvas units\n0.2 click-ui 280 300\n";
+    auto run = [&](const std::string& extra, const std::filesystem::path& png) {
+        std::string cmd = std::string(LAWN_BINARY) + " --headless --scene WidgetDemo --frames 30 " +
+                          extra + " --data-dir " + dir.string() + " --screenshot " + png.string() +
+                          " > " + (dir / "out.txt").string() + " 2>&1";
+        return std::system(cmd.c_str());
+    };
+    ASSERT_EQ(run("", dir / "plain.png"), 0);
+    ASSERT_EQ(run("--input " + (dir / "open.txt").string(), dir / "dialog.png"), 0);
+    // Canvas 80..400 x 600..800 (the left panel's upper left) is pixels 53..267 x 187..320.
+    Rect panel{60, 190, 200, 120};
+    Rect box{400, 330, 480, 60};  // the dialog box's lower middle
+    EXPECT_GT(creamShare(dir / "plain.png", panel), 0.3);
+    EXPECT_LT(creamShare(dir / "dialog.png", panel), 0.02);
+    EXPECT_GT(creamShare(dir / "dialog.png", box), 0.3);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(DemoSceneApp, RunsHeadlessAndWritesAScreenshot) {
