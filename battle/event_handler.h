@@ -1,10 +1,11 @@
 #pragma once
 // Battle events as callback lists.
+#include <cstdint>
+
 #include "platform/world.h"
 
-// Steel bonuses raised through TriggerEnvironmentalBonuses; the steel environment defines the
-// values, nothing raises them yet.
-enum class SteelBonus : int {};
+// Steel bonuses carried by TriggerEnvironmentalBonuses; nothing raises them yet.
+enum class SteelBonus : int32_t { 生机 = 0, 防御 = 1, 烈火 = 2, 穿刺 = 3 };
 
 class EventHandler {
   public:
