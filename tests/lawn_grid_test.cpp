@@ -150,6 +150,7 @@ TEST_F(LawnGrid, CellTakesTheLevelsEnvironmentUnlessSet) {
     EXPECT_EQ(cell(lawn, 5, 3)->EnvironmentString, "Forest");
     EXPECT_EQ(cell(lawn, 5, 3)->toBePlanted.get(), &ghost->gameObject());
     EXPECT_EQ(cell(lawn, 5, 3)->selectedGlove.get(), glove);
+    EXPECT_FALSE(ghost->gameObject().activeSelf());  // nothing in hand at the start
 }
 
 TEST_F(LawnGrid, UnknownPlantLeavesTheCellFree) {
@@ -400,6 +401,7 @@ TEST_F(LawnGrid, EveryLevelsLawnMatchesItsRows) {
                     ASSERT_EQ(hits.size(), 1u) << c << "-" << r;
                     EXPECT_EQ(&hits[0]->gameObject(), &grid->gameObject());
                 }
+                EXPECT_NE(grid->plantByGod("WallNut"), nullptr);
             }
         world->destroyImmediate(lawn);
     }

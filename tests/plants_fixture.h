@@ -88,9 +88,7 @@ class BattleFixture : public testing_support::WorldTest {
     ToBePlanted* makeGhost() {
         auto* obj = world->createObject("ToBePlanted");
         obj->addComponent<eng::SpriteRenderer>();
-        auto* ghost = obj->addComponent<ToBePlanted>();
-        ghost->hide();
-        return ghost;
+        return obj->addComponent<ToBePlanted>();
     }
 
     // A press through the real pointer routing at a world point.

@@ -5,6 +5,8 @@
 void ToBePlanted::awake() {
     instance = eng::Ref<ToBePlanted>(this);
     spriteRenderer = eng::Ref<eng::SpriteRenderer>(getComponent<eng::SpriteRenderer>());
+    // Nothing is in hand when the battle begins.
+    hide();
 }
 
 void ToBePlanted::showPlantPreview(const std::string& name) {

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in for the plant ghost until planting from cards is built: it holds the plant in hand
-// and its picture, and is shown or hidden on request. It does not follow the pointer or hide on
-// a press yet. The planting-tools work replaces this file.
+// and its picture, starts hidden, and is shown or hidden on request. It does not follow the pointer
+// or hide on a press yet. The planting-tools work replaces this file.
 #include <string>
 
 #include "platform/objects.h"
