@@ -360,6 +360,7 @@ class Selectable : public Component {
     friend class UiSystem;
     State state_ = State::Normal;
     bool hovered_ = false, pressed_ = false, focused_ = false;
+    bool focusShown_ = false;  // focus came from the keyboard: show it as highlighted
 };
 
 class Button : public Selectable {

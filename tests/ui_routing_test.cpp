@@ -242,6 +242,7 @@ TEST_F(UiTest, KeyboardFocusWalksWidgetsAndActivatesThem) {
     first->onClick.add([&] { ++clicks; });
     key(Key::Tab);
     EXPECT_TRUE(first->focused());
+    EXPECT_EQ(first->state(), Selectable::State::Highlighted);  // keyboard focus is visible
     key(Key::Enter);
     EXPECT_EQ(clicks, 1);
     key(Key::Tab);

@@ -289,3 +289,60 @@ TEST_F(UiTest, AnchoredGlideMovesAUiRectangle) {
     seconds(0.4);
     EXPECT_EQ(rt->anchoredPosition, (Vec2{420, 0}));
 }
+
+TEST_F(UiTest, ButtonLooksFollowThePointerAndInteractivity) {
+    auto* b = button("Button", {0, 0}, {200, 100});
+    auto* img = b->getComponent<Image>();
+    img->sprite = "Sprites/UI/ButtonWood";
+    b->transition = Selectable::Transition::SpriteSwap;
+    b->highlightedSprite = "Sprites/UI/ButtonWoodHover";
+    b->pressedSprite = "Sprites/UI/ButtonWoodDown";
+    b->disabledSprite = "Sprites/UI/ButtonWoodOff";
+    move({500, 500});
+    EXPECT_EQ(img->shownSprite(), "Sprites/UI/ButtonWood");
+    move({50, 50});
+    EXPECT_EQ(b->state(), Selectable::State::Highlighted);
+    EXPECT_EQ(img->shownSprite(), "Sprites/UI/ButtonWoodHover");
+    press({50, 50});
+    EXPECT_EQ(img->shownSprite(), "Sprites/UI/ButtonWoodDown");
+    release({50, 50});
+    b->interactable = false;
+    frames(1);
+    EXPECT_EQ(img->shownSprite(), "Sprites/UI/ButtonWoodOff");
+
+    // Colour tint multiplies the game's own colour, which is kept.
+    b->transition = Selectable::Transition::ColorTint;
+    img->color = {1, 0.5f, 0.5f, 1};
+    frames(1);
+    EXPECT_EQ(img->stateTint, b->disabledColor);
+    b->interactable = true;
+    move({500, 500});
+    EXPECT_EQ(img->stateTint, b->normalColor);
+    EXPECT_EQ(img->color, (Color{1, 0.5f, 0.5f, 1}));
+}
+
+TEST_F(UiTest, AutoSizedLabelShrinksToFitItsBox) {
+    auto* longLabel = box("Long", {0, 0}, {300, 60})->addComponent<Label>();
+    longLabel->text = "存档名称不能超过十个字符，请重新输入一个短一点的名字";
+    longLabel->fontSize = 40;
+    longLabel->minFontSize = 8;
+    longLabel->autoSize = true;
+    longLabel->wrap = false;
+    auto* shortLabel = box("Short", {0, 100}, {300, 60})->addComponent<Label>();
+    shortLabel->text = "确定";
+    shortLabel->fontSize = 40;
+    shortLabel->autoSize = true;
+    auto out = createSoftwareCanvas(1920, 1080);
+    ASSERT_TRUE(out);
+    drawWorld(*world, out->painter());
+    EXPECT_LT(longLabel->shownFontSize(), 20);
+    EXPECT_GE(longLabel->shownFontSize(), 8);
+    EXPECT_FLOAT_EQ(shortLabel->shownFontSize(), 40);
+    // What it settled on fits; a little larger would not.
+    TextStyle st;
+    st.wrap = false;
+    st.sizePx = longLabel->shownFontSize();
+    EXPECT_LE(out->painter().measureText(longLabel->text, st, 0).x, 300.5f);
+    st.sizePx = longLabel->shownFontSize() + 1.5f;
+    EXPECT_GT(out->painter().measureText(longLabel->text, st, 0).x, 300);
+}

@@ -34,10 +34,10 @@ void Selectable::onDisable() {
 }
 
 void Selectable::applyLook(bool interactableNow) {
-    State s = !interactableNow       ? State::Disabled
-              : pressed_ && hovered_ ? State::Pressed
-              : hovered_ || focused_ ? State::Highlighted
-                                     : State::Normal;
+    State s = !interactableNow                        ? State::Disabled
+              : pressed_ && hovered_                  ? State::Pressed
+              : hovered_ || (focused_ && focusShown_) ? State::Highlighted
+                                                      : State::Normal;
     state_ = s;
     Graphic* g = target();
     if (!g) return;

@@ -66,7 +66,7 @@ void UiSystem::setFocus(Selectable* s) {
     if (old == s) return;
     focused_ = Ref<Selectable>(s);
     if (old) {
-        old->focused_ = false;
+        old->focused_ = old->focusShown_ = false;
         old->uiBlur();
         old->refreshLook();
     }
@@ -253,8 +253,11 @@ void UiSystem::keyboard(World&, Input& in) {
             i = shift ? (i + order.size() - 1) % order.size() : (i + 1) % order.size();
         if (auto* t = dynamic_cast<TextInput*>(order[i]))
             focusInput(t);
-        else
-            setFocus(static_cast<Selectable*>(order[i]));
+        else if (auto* s = static_cast<Selectable*>(order[i])) {
+            setFocus(s);
+            s->focusShown_ = true;
+            s->refreshLook();
+        }
     };
 
     if (TextInput* t = focusedInput_.get()) {
