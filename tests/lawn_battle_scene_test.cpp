@@ -1,0 +1,67 @@
+// The lawn inside the real battle scene: the level's template arrives with the start-up
+// sequence, its cells take the level's environment, and a card in hand plants its variant.
+#include <gtest/gtest.h>
+
+#include "battle/begin_management.h"
+#include "battle/event_handler.h"
+#include "plants_fixture.h"
+#include "progress/level_progress_standin.h"
+
+namespace {
+
+using plants_testing::BattleFixture;
+
+class LawnInBattle : public BattleFixture {
+  protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        world->destroyImmediate(cameraObj);  // the scene brings its own camera
+        GameManagement::levelData.reset();
+        BeginManagement::resetStatics();
+        EventHandler::resetStatics();
+        LevelManagerStatic::resetStatics();
+    }
+    void TearDown() override {
+        BeginManagement::resetStatics();
+        EventHandler::resetStatics();
+        LevelManagerStatic::resetStatics();
+        BattleFixture::TearDown();
+    }
+    eng::GameObject* startBattle(int number) {
+        BeginManagement::level = number;
+        if (!world->loadSceneNow("GameScene")) return nullptr;
+        for (int i = 0; i < 10 && !world->find("Planting Management"); ++i) frames(1);
+        frames(1);
+        return world->find("Planting Management");
+    }
+};
+
+TEST_F(LawnInBattle, ForestCardsBecomeForestPlants) {
+    auto* lawn = startBattle(51);
+    ASSERT_NE(lawn, nullptr);
+    PlantGrid* grid = cell(lawn, 2, 3);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->EnvironmentString, "Forest");
+    EXPECT_EQ(grid->selectedShovel.get(), world->findIncludingInactive("Shovel"));
+
+    auto* ghost = ToBePlanted::instance.get();
+    ASSERT_NE(ghost, nullptr);
+    ghost->showPlantPreview("SunFlower");
+    pressAt(grid->gameObject().position());
+    ASSERT_TRUE(grid->nowPlant);
+    EXPECT_EQ(grid->nowPlant->gameObject().name(), "ForestSunFlower");
+    EXPECT_EQ(PlantManagement::场上植物.size(), 1u);
+    ASSERT_TRUE(PlantingManagement::instance);
+    EXPECT_EQ(PlantingManagement::instance->chargesRequested, 1);
+}
+
+TEST_F(LawnInBattle, AnyCellTakesAPlantByGod) {
+    auto* lawn = startBattle(3);
+    ASSERT_NE(lawn, nullptr);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 9; ++c) ASSERT_NE(cell(lawn, c, r)->plantByGod("SunFlower"), nullptr);
+    frames(1);
+    EXPECT_EQ(PlantManagement::场上植物.size(), 45u);
+}
+
+}  // namespace
