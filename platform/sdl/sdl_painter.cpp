@@ -183,19 +183,21 @@ SdlPainter::Entry* SdlPainter::spriteEntry(std::string_view key, Vec2 sizePx) {
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, wide ? side : 0, wide ? 0 : side);
     SDL_RWclose(rw);
     Entry e;
-    if (s && target_) {
-        // Kept as pixels and runs; a texture is made only if a drawing needs the renderer.
-        e.surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (e.surface)
-            e.spans =
-                std::make_unique<SpanSprite>(static_cast<const uint32_t*>(e.surface->pixels),
-                                             e.surface->w, e.surface->h, e.surface->pitch / 4);
-    } else if (s) {
-        e.tex = SDL_CreateTextureFromSurface(r_, s);
-    }
     if (s) {
         e.w = s->w;
         e.h = s->h;
+    }
+    if (s && target_) {
+        // Kept as runs, and the surface for a texture made only if a drawing needs the renderer
+        // (from the rasteriser's own pixels, so it draws as it always did).
+        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            e.spans = std::make_unique<SpanSprite>(static_cast<const uint32_t*>(argb->pixels),
+                                                   argb->w, argb->h, argb->pitch / 4);
+            SDL_FreeSurface(argb);
+        }
+        e.surface = s;
+    } else if (s) {
+        e.tex = SDL_CreateTextureFromSurface(r_, s);
         SDL_FreeSurface(s);
     }
     if (!e.tex && !e.spans) {

@@ -10,55 +10,54 @@
 namespace eng::sdl {
 namespace {
 
-constexpr uint32_t kLo = 0x00ff00ffu;
 // Short opaque stretches and transparent gaps between edge pixels stay inside a blended run:
-// blending them is exact, and fewer runs cost less than a memcpy call each.
+// the blend copies and skips those pixels exactly, and fewer runs cost less than a memcpy each.
 constexpr int kMinOpaqueRun = 8;
 constexpr int kMinGap = 4;
 constexpr int kPrefetchRows = 4;
 
-// x / 255 rounded, for x in 0..255 * 255.
-inline uint32_t div255(uint32_t x) {
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
-
-uint32_t premultiply(uint32_t s) {
+// The formulas are SDL's own blend loops, so a frame comes out the same as through the renderer.
+// Unmodulated: d + (s - d) * a / 256, two channels at a time in one word (carries and all), and
+// alpha a + da * (255 - a) / 256; opaque pixels are copied and clear ones left alone.
+inline uint32_t blendPixel(uint32_t s, uint32_t d) {
     uint32_t a = s >> 24;
+    if (a == 0) return d;
     if (a == 255) return s;
-    if (a == 0) return 0;
-    return a << 24 | div255((s >> 16 & 255) * a) << 16 | div255((s >> 8 & 255) * a) << 8 |
-           div255((s & 255) * a);
-}
-
-// p over d, both premultiplied: d * (255 - alpha of p) / 255 per channel, two channels at once.
-inline uint32_t over(uint32_t p, uint32_t d) {
-    uint32_t ia = 255 - (p >> 24);
-    uint32_t rb = (d & kLo) * ia + 0x00800080u;
-    rb = (rb + (rb >> 8 & kLo)) >> 8 & kLo;
-    uint32_t ag = (d >> 8 & kLo) * ia + 0x00800080u;
-    ag = (ag + (ag >> 8 & kLo)) & ~kLo;
-    return p + rb + ag;
+    uint32_t s1 = s & 0xff00ffu, d1 = d & 0xff00ffu;
+    d1 = (d1 + ((s1 - d1) * a >> 8)) & 0xff00ffu;
+    uint32_t s2 = s & 0xff00u, d2 = d & 0xff00u;
+    d2 = (d2 + ((s2 - d2) * a >> 8)) & 0xff00u;
+    uint32_t da = a + ((d >> 24) * (a ^ 0xffu) >> 8);
+    return d1 | d2 | da << 24;
 }
 
 #if defined(__SSE2__)
-// over() for four pixels.
-inline __m128i over4(__m128i p, __m128i d) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i c255 = _mm_set1_epi16(255);
-    const __m128i c128 = _mm_set1_epi16(128);
-    __m128i a = _mm_srli_epi32(p, 24);
-    a = _mm_sub_epi16(c255, _mm_or_si128(a, _mm_slli_epi32(a, 16)));
-    __m128i aLo = _mm_unpacklo_epi32(a, a), aHi = _mm_unpackhi_epi32(a, a);
-    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), aLo), c128);
-    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), aHi), c128);
-    lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
-    hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
-    return _mm_add_epi8(p, _mm_packus_epi16(lo, hi));
+// x * f for 32-bit lanes, f < 2^16 in both halves of each lane.
+inline __m128i mul32(__m128i x, __m128i f) {
+    return _mm_add_epi32(_mm_mullo_epi16(x, f), _mm_slli_epi32(_mm_mulhi_epu16(x, f), 16));
+}
+
+// blendPixel() for four pixels.
+inline __m128i blend4(__m128i s, __m128i d) {
+    const __m128i rb = _mm_set1_epi32(0xff00ff), g = _mm_set1_epi32(0xff00);
+    __m128i a = _mm_srli_epi32(s, 24);
+    __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    __m128i d1 = _mm_and_si128(d, rb), d2 = _mm_and_si128(d, g);
+    __m128i x1 = mul32(_mm_sub_epi32(_mm_and_si128(s, rb), d1), a2);
+    __m128i x2 = mul32(_mm_sub_epi32(_mm_and_si128(s, g), d2), a2);
+    d1 = _mm_and_si128(_mm_add_epi32(d1, _mm_srli_epi32(x1, 8)), rb);
+    d2 = _mm_and_si128(_mm_add_epi32(d2, _mm_srli_epi32(x2, 8)), g);
+    __m128i ia = _mm_xor_si128(a, _mm_set1_epi32(0xff));
+    __m128i da = _mm_add_epi32(a, _mm_srli_epi32(_mm_mullo_epi16(_mm_srli_epi32(d, 24), ia), 8));
+    __m128i out = _mm_or_si128(_mm_or_si128(d1, d2), _mm_slli_epi32(da, 24));
+    __m128i opaque = _mm_cmpeq_epi32(a, _mm_set1_epi32(255));
+    __m128i clear = _mm_cmpeq_epi32(a, _mm_setzero_si128());
+    out = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, out));
+    return _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
 }
 #endif
 
-// Blends n source pixels over d, d[0], d[step], d[2 * step], ...
+// Blends n source pixels over d[0], d[step], d[2 * step], ...
 template <int Step>
 void blendRun(uint32_t* d, const uint32_t* s, int n) {
     int i = 0;
@@ -67,16 +66,16 @@ void blendRun(uint32_t* d, const uint32_t* s, int n) {
         __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         if constexpr (Step > 0) {
             auto* at = reinterpret_cast<__m128i*>(d + i);
-            _mm_storeu_si128(at, over4(p, _mm_loadu_si128(at)));
+            _mm_storeu_si128(at, blend4(p, _mm_loadu_si128(at)));
         } else {
             // The four destination pixels d[-i-3] .. d[-i], in reverse order.
             auto* at = reinterpret_cast<__m128i*>(d - i - 3);
             p = _mm_shuffle_epi32(p, _MM_SHUFFLE(0, 1, 2, 3));
-            _mm_storeu_si128(at, over4(p, _mm_loadu_si128(at)));
+            _mm_storeu_si128(at, blend4(p, _mm_loadu_si128(at)));
         }
     }
 #endif
-    for (; i < n; ++i) d[i * Step] = over(s[i], d[i * Step]);
+    for (; i < n; ++i) d[i * Step] = blendPixel(s[i], d[i * Step]);
 }
 
 template <int Step>
@@ -88,34 +87,42 @@ void copyRun(uint32_t* d, const uint32_t* s, int n) {
     }
 }
 
-// Colour and alpha factors in 16.16, the colour ones with the alpha factor folded in (the pixels
-// are premultiplied).
-struct Factors {
+// Modulated (SDL's generic loop): colour and alpha scaled, the colour premultiplied, then
+// s + d * (255 - a) / 255, every division rounding down.
+struct Modulated {
     uint32_t r, g, b, a;
-    explicit Factors(Modulation m)
-        : r((uint32_t(m.r) * m.a * 65536u + 32512u) / 65025u),
-          g((uint32_t(m.g) * m.a * 65536u + 32512u) / 65025u),
-          b((uint32_t(m.b) * m.a * 65536u + 32512u) / 65025u),
-          a((uint32_t(m.a) * 65536u + 127u) / 255u) {}
-    uint32_t apply(uint32_t p) const {
-        auto ch = [](uint32_t c, uint32_t k) { return (c * k + 32768u) >> 16; };
-        return ch(p >> 24, a) << 24 | ch(p >> 16 & 255, r) << 16 | ch(p >> 8 & 255, g) << 8 |
-               ch(p & 255, b);
+    bool colour, alpha;
+    explicit Modulated(Modulation m)
+        : r(m.r), g(m.g), b(m.b), a(m.a), colour((m.r & m.g & m.b) != 255), alpha(m.a != 255) {}
+    uint32_t over(uint32_t s, uint32_t d) const {
+        uint32_t sa = s >> 24, sr = s >> 16 & 255, sg = s >> 8 & 255, sb = s & 255;
+        if (colour) {
+            sr = sr * r / 255;
+            sg = sg * g / 255;
+            sb = sb * b / 255;
+        }
+        if (alpha) sa = sa * a / 255;
+        if (sa < 255) {
+            sr = sr * sa / 255;
+            sg = sg * sa / 255;
+            sb = sb * sa / 255;
+        }
+        uint32_t ia = 255 - sa;
+        return (sa + ia * (d >> 24) / 255) << 24 | (sr + ia * (d >> 16 & 255) / 255) << 16 |
+               (sg + ia * (d >> 8 & 255) / 255) << 8 | (sb + ia * (d & 255) / 255);
     }
 };
 
 template <int Step>
-void modulatedRun(uint32_t* d, const uint32_t* s, int n, const Factors& f) {
-    for (int i = 0; i < n; ++i) {
-        if (s[i] == 0) continue;
-        d[i * Step] = over(f.apply(s[i]), d[i * Step]);
-    }
+void modulatedRun(uint32_t* d, const uint32_t* s, int n, const Modulated& m) {
+    for (int i = 0; i < n; ++i)
+        if (s[i] >> 24) d[i * Step] = m.over(s[i], d[i * Step]);
 }
 
 template <int Step>
-void drawRun(uint32_t* d, const uint32_t* s, int n, bool opaque, const Factors* f) {
-    if (f)
-        modulatedRun<Step>(d, s, n, *f);
+void drawRun(uint32_t* d, const uint32_t* s, int n, bool opaque, const Modulated* m) {
+    if (m)
+        modulatedRun<Step>(d, s, n, *m);
     else if (opaque)
         copyRun<Step>(d, s, n);
     else
@@ -127,18 +134,19 @@ void drawRun(uint32_t* d, const uint32_t* s, int n, bool opaque, const Factors* 
 SpanSprite::SpanSprite(const uint32_t* argb, int w, int h, int pitchPx) : w_(w), h_(h) {
     rowStart_.reserve(size_t(h) + 1);
     std::vector<uint32_t> row(static_cast<size_t>(w));
+    std::vector<Run> rr;
     for (int y = 0; y < h; ++y) {
         rowStart_.push_back(uint32_t(runs_.size()));
         const uint32_t* src = argb + size_t(y) * pitchPx;
-        for (int x = 0; x < w; ++x) row[x] = premultiply(src[x]);
+        // Clear pixels all alike, so a gap is one value.
+        for (int x = 0; x < w; ++x) row[x] = src[x] >> 24 ? src[x] : 0;
+        rr.clear();
         bool blending = false;  // the last run is a blended one still open
         auto add = [&](int x0, int x1, bool opaque) {
-            if (!opaque && blending) {
-                runs_.back().len = uint16_t(x1 - runs_.back().x);
-            } else {
-                runs_.push_back({uint16_t(x0), uint16_t(x1 - x0), opaque, uint32_t(px_.size())});
-            }
-            px_.insert(px_.end(), row.begin() + x0, row.begin() + x1);
+            if (!opaque && blending)
+                rr.back().len = uint16_t(x1 - rr.back().x);
+            else
+                rr.push_back({uint16_t(x0), uint16_t(x1 - x0), opaque, 0});
             blending = !opaque;
         };
         for (int x = 0; x < w;) {
@@ -146,19 +154,43 @@ SpanSprite::SpanSprite(const uint32_t* argb, int w, int h, int pitchPx) : w_(w),
             int e = x + 1;
             if (a == 0) {
                 while (e < w && row[e] == 0) ++e;
-                // A short gap inside a blended run is cheaper blended (exactly: it adds nothing).
+                // A short gap inside a blended run is cheaper blended (it is left alone).
                 if (blending && e < w && e - x < kMinGap)
                     add(x, e, false);
                 else
                     blending = false;
             } else if (a == 255) {
                 while (e < w && row[e] >> 24 == 255) ++e;
-                add(x, e, e - x >= kMinOpaqueRun ? true : false);
+                add(x, e, e - x >= kMinOpaqueRun);
             } else {
                 while (e < w && (row[e] >> 24) - 1u < 254u) ++e;
                 add(x, e, false);
             }
             x = e;
+        }
+        // Blended runs grow to whole groups of four where the row allows, taking in what follows
+        // (skipped or copied exactly by the blend), so no pixel takes the one-at-a-time loop.
+        for (size_t i = 0; i < rr.size(); ++i) {
+            if (rr[i].opaque) continue;
+            int x0 = rr[i].x;
+            int end = std::min(x0 + (rr[i].len + 3) / 4 * 4, w);
+            while (i + 1 < rr.size() && rr[i + 1].x < end) {
+                Run& next = rr[i + 1];
+                if (!next.opaque || next.x + next.len <= end) {
+                    end = std::max(end, int(next.x + next.len));
+                    end = std::min(x0 + (end - x0 + 3) / 4 * 4, w);
+                    rr.erase(rr.begin() + long(i) + 1);
+                } else {
+                    next.len = uint16_t(next.x + next.len - end);
+                    next.x = uint16_t(end);
+                }
+            }
+            rr[i].len = uint16_t(end - x0);
+        }
+        for (Run r : rr) {
+            r.at = uint32_t(px_.size());
+            px_.insert(px_.end(), row.begin() + r.x, row.begin() + r.x + r.len);
+            runs_.push_back(r);
         }
     }
     rowStart_.push_back(uint32_t(runs_.size()));
@@ -173,8 +205,8 @@ size_t SpanSprite::bytes() const {
 void SpanSprite::blit(const PixelTarget& t, int x, int y, Modulation m, bool flipX,
                       bool flipY) const {
     if (m.a == 0) return;
-    Factors factors(m);
-    const Factors* f = m.identity() ? nullptr : &factors;
+    Modulated modulated(m);
+    const Modulated* f = m.identity() ? nullptr : &modulated;
     // Sprite rows that land inside the clip; a mirrored row sy goes to y + h - 1 - sy.
     int sy0 = flipY ? y + h_ - t.clipY1 : t.clipY0 - y;
     int sy1 = flipY ? y + h_ - t.clipY0 : t.clipY1 - y;

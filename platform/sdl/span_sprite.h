@@ -1,7 +1,7 @@
 #pragma once
-// Sprites for the software canvas: premultiplied pixels kept as runs per row, so a blit skips the
-// transparent area, copies opaque runs and blends only the edges. Most of a rasterised SVG is
-// either fully transparent or fully opaque.
+// Sprites for the software canvas: pixels kept as runs per row, so a blit skips the transparent
+// area, copies opaque runs and blends only the edges. Most of a rasterised SVG is either fully
+// transparent or fully opaque.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -40,7 +40,7 @@ class SpanSprite {
         uint32_t at = 0;  // index of the run's first pixel in px_
     };
     int w_ = 0, h_ = 0;
-    std::vector<uint32_t> px_;        // premultiplied, the pixels of the runs only
+    std::vector<uint32_t> px_;        // straight alpha, the pixels of the runs only
     std::vector<Run> runs_;           // row by row
     std::vector<uint32_t> rowStart_;  // h_ + 1 indices into runs_
 };

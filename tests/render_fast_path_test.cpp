@@ -1,0 +1,224 @@
+// The software canvas's own sprite blits against SDL's renderer, which drew these frames before,
+// and the run encoding against a plain per-pixel blend.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <random>
+
+#include "platform/render.h"
+#include "platform/resources.h"
+#include "platform/sdl/sdl_painter.h"
+#include "platform/sdl/span_sprite.h"
+#include "test_support.h"
+
+using namespace eng;
+
+namespace {
+
+// Asymmetric, with a fading gradient, soft shadow, opaque shapes, thin strokes and holes.
+constexpr const char* kSprite =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="60">
+  <defs><linearGradient id="g" x1="0%" y1="0%" x2="100%" y2="0%">
+    <stop offset="0%" stop-color="#ff0000" stop-opacity="0"/>
+    <stop offset="100%" stop-color="#ffee00" stop-opacity="1"/></linearGradient></defs>
+  <rect x="2" y="4" width="60" height="20" fill="url(#g)"/>
+  <ellipse cx="30" cy="45" rx="25" ry="9" fill="#000" fill-opacity="0.35"/>
+  <circle cx="70" cy="35" r="22" fill="#2080ff" stroke="#103060" stroke-width="3"/>
+  <circle cx="70" cy="35" r="6" fill="#000" fill-opacity="0"/>
+  <rect x="10" y="28" width="3" height="3" fill="#fff"/>
+  <path d="M5 55 L20 30 L35 55 Z" fill="#40c040" fill-opacity="0.8"/>
+</svg>)svg";
+
+struct Channels {
+    int a, r, g, b;
+};
+Channels channels(uint32_t v) {
+    return {int(v >> 24), int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)};
+}
+int channelDiff(uint32_t x, uint32_t y) {
+    Channels a = channels(x), b = channels(y);
+    return std::max(
+        {std::abs(a.a - b.a), std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// A painter over SDL's software renderer on its own ARGB8888 surface.
+struct Frame {
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+    std::unique_ptr<sdl::SdlPainter> painter;
+    Frame(int w, int h, bool direct) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        painter = std::make_unique<sdl::SdlPainter>(renderer, direct ? surface : nullptr);
+    }
+    ~Frame() {
+        painter.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    uint32_t at(int x, int y) const {
+        return static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x];
+    }
+};
+
+class FastSpritePath : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = testing_support::freshTempDir("fast-sprite-path");
+        std::filesystem::create_directories(dir / "Sprites/Test");
+        std::ofstream(dir / "Sprites/Test/Badge.svg") << kSprite;
+        saved = resources::roots();
+        resources::setRoots({dir});
+    }
+    void TearDown() override {
+        resources::setRoots(saved);
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+    std::vector<std::filesystem::path> saved;
+};
+
+}  // namespace
+
+TEST_F(FastSpritePath, DrawsWhatTheRendererDrew) {
+    const std::string_view k = "Sprites/Test/Badge";
+    const Vec2 size{80, 48};
+    int fastDraws = 0;
+    // Left half starts transparent, so the alpha channel's blend is compared too.
+    auto scene = [&](Painter& p, bool count) {
+        auto sprite = [&](Vec2 c, Vec2 sz, float rot, Color tint, bool fx, bool fy) {
+            p.drawSprite(k, c, sz, rot, tint, fx, fy);
+            fastDraws += count;
+        };
+        p.fillRect({160, 0, 160, 200}, {0.2f, 0.5f, 0.3f, 1});
+        p.fillRect({200, 20, 60, 60}, {0.9f, 0.9f, 0.9f, 0.5f});
+        sprite({60, 40}, size, 0, Color::white(), false, false);
+        sprite({150.4f, 40.6f}, size, 0, Color::white(), false, false);  // over both halves
+        sprite({230, 40}, size, 0, {1, 0.4f, 0.2f, 1}, false, false);    // tint
+        sprite({290, 50}, size, 0, {1, 1, 1, 0.45f}, false, false);      // fading
+        sprite({60, 100}, size, 0, {0.3f, 1, 0.8f, 0.7f}, true, false);  // tint, alpha, mirrors
+        sprite({150, 100}, size, 0, Color::white(), false, true);
+        sprite({230, 100}, size, 360, Color::white(), true, true);  // a whole turn is upright
+        sprite({230.5f, 108}, {60, 36}, 0, {1, 1, 1, 0.8f}, false, false);  // overlapping
+        // Off every edge of the frame.
+        sprite({10, 150}, size, 0, Color::white(), false, false);
+        sprite({315, 190}, size, 0, {0.5f, 0.5f, 1, 1}, true, true);
+        sprite({160, -15}, size, 0, Color::white(), true, false);
+        // Inside clips, one of them nested and one empty.
+        p.pushClip({95.5f, 130, 70, 50});
+        sprite({110, 160}, size, 0, Color::white(), false, false);
+        sprite({160, 150}, size, 0, {1, 1, 1, 0.6f}, true, true);
+        p.pushClip({130, 140, 100, 12});
+        sprite({140, 150}, size, 0, Color::white(), true, false);
+        p.pushClip({300, 0, 10, 10});
+        sprite({305, 5}, size, 0, Color::white(), false, false);
+        p.popClip();
+        p.popClip();
+        p.popClip();
+        // The renderer's own paths (stretched, a part) between direct blits keep their order.
+        p.drawSprite(k, {270, 160}, {70, 30}, 0, Color::white(), false, false);
+        sprite({280, 170}, size, 0, {1, 1, 1, 0.5f}, false, false);
+        p.drawSpritePart(k, {0.5f, 0, 0.5f, 1}, {180, 150, 40, 48}, Color::white());
+        sprite({200, 180}, size, 0, Color::white(), false, true);
+    };
+    Frame before(320, 200, false), after(320, 200, true);
+    scene(*before.painter, false);
+    scene(*after.painter, true);
+    SDL_RenderFlush(before.renderer);
+    SDL_RenderFlush(after.renderer);
+    EXPECT_EQ(before.painter->directBlits(), 0u);
+    EXPECT_EQ(after.painter->directBlits(), size_t(fastDraws));
+
+    int worst = 0, worstX = 0, worstY = 0, differing = 0, drawn = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            int d = channelDiff(before.at(x, y), after.at(x, y));
+            differing += d > 0;
+            drawn += before.at(x, y) != 0;
+            if (d > worst) {
+                worst = d;
+                worstX = x;
+                worstY = y;
+            }
+        }
+    EXPECT_GT(drawn, 320 * 200 / 2);  // the scene did draw
+    // The blits use SDL's own blend formulas: the same picture, give or take a rounding step in
+    // a few pixels should another SDL build pick other loops. A shifted or mirrored sprite, a
+    // lost clip or tint differs by far more, over many pixels.
+    EXPECT_LE(worst, 1) << "at " << worstX << "," << worstY << std::hex << ": "
+                        << before.at(worstX, worstY) << " vs " << after.at(worstX, worstY);
+    EXPECT_LT(differing, 320 * 200 / 100);
+}
+
+TEST(SpanSprite, BlendsLikeThePlainFormula) {
+    // Random pixels with long transparent and opaque stretches, short gaps and edge pixels.
+    const int w = 37, h = 23;
+    std::mt19937 rnd(5);
+    std::vector<uint32_t> src(w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w;) {
+            int len = 1 + int(rnd() % 12), kind = int(rnd() % 3);
+            for (; len-- > 0 && x < w; ++x) {
+                uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : 1 + rnd() % 254;
+                src[y * w + x] = a << 24 | (rnd() & 0xffffff);
+            }
+        }
+    sdl::SpanSprite sprite(src.data(), w, h, w);
+
+    struct Case {
+        sdl::Modulation mod;
+        bool flipX, flipY;
+        int x, y;                // where the sprite goes on the 64 x 48 target
+        int cx0, cy0, cx1, cy1;  // clip
+    };
+    const Case cases[] = {
+        {{}, false, false, 10, 8, 0, 0, 64, 48},
+        {{}, true, false, 10, 8, 0, 0, 64, 48},
+        {{}, false, true, 10, 8, 0, 0, 64, 48},
+        {{}, true, true, -9, -5, 0, 0, 64, 48},
+        {{}, false, false, 40, 30, 0, 0, 64, 48},  // cut by the target's edge
+        {{}, true, true, 5, 5, 12, 9, 30, 20},     // cut by a clip on all sides
+        {{}, false, false, 5, 5, 12, 9, 30, 20},
+        {{200, 90, 30, 255}, false, false, 3, 4, 0, 0, 64, 48},   // colour only
+        {{255, 255, 255, 100}, true, false, 3, 4, 0, 0, 64, 48},  // alpha only
+        {{20, 250, 128, 180}, true, true, 20, -4, 22, 0, 50, 40},
+        {{255, 255, 255, 0}, false, false, 3, 4, 0, 0, 64, 48},  // invisible
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mod " << int(c.mod.r) << "," << int(c.mod.g) << ","
+                                        << int(c.mod.b) << "," << int(c.mod.a) << " flip "
+                                        << c.flipX << c.flipY << " at " << c.x << "," << c.y);
+        const int tw = 64, th = 48;
+        std::vector<uint32_t> dst(tw * th);
+        for (auto& v : dst) v = rnd();
+        std::vector<uint32_t> want = dst;
+        // Straight alpha, as SDL modulates: colour and alpha scaled, then "over".
+        for (int sy = 0; sy < h; ++sy)
+            for (int sx = 0; sx < w; ++sx) {
+                int dx = c.x + (c.flipX ? w - 1 - sx : sx), dy = c.y + (c.flipY ? h - 1 - sy : sy);
+                if (dx < c.cx0 || dy < c.cy0 || dx >= c.cx1 || dy >= c.cy1) continue;
+                Channels s = channels(src[sy * w + sx]), d = channels(want[dy * tw + dx]);
+                double a = s.a / 255.0 * c.mod.a / 255.0;
+                auto mix = [&](int sc, int m, int dc) {
+                    return uint32_t(std::lround(sc * m / 255.0 * a + dc * (1 - a)));
+                };
+                want[dy * tw + dx] = uint32_t(std::lround((a + d.a / 255.0 * (1 - a)) * 255))
+                                         << 24 |
+                                     mix(s.r, c.mod.r, d.r) << 16 | mix(s.g, c.mod.g, d.g) << 8 |
+                                     mix(s.b, c.mod.b, d.b);
+            }
+        sdl::PixelTarget t{dst.data(), tw, c.cx0, c.cy0, c.cx1, c.cy1};
+        sprite.blit(t, c.x, c.y, c.mod, c.flipX, c.flipY);
+        int worst = 0, at = 0;
+        for (int i = 0; i < tw * th; ++i)
+            if (int d = channelDiff(want[i], dst[i]); d > worst) {
+                worst = d;
+                at = i;
+            }
+        // Each of SDL's divisions rounds down: up to three steps below the exact blend.
+        EXPECT_LE(worst, 3) << "at " << at % tw << "," << at / tw;
+    }
+}
