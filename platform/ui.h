@@ -122,7 +122,11 @@ struct UiNode {
 
 class Canvas : public Drawable {
   public:
+    enum class ScreenMatch { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
     Vec2 referenceResolution{1920, 1080};
+    // Expand keeps the whole reference area visible (the canvas grows along the longer side);
+    // Shrink fills the window with it (cutting the longer side).
+    ScreenMatch screenMatch = ScreenMatch::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.5f;  // 0: width decides the scale, 1: height
 
     Canvas() { sortingLayer = "UI"; }
@@ -147,6 +151,7 @@ class Canvas : public Drawable {
     static void describe(B& b) {
         Drawable::describe(b);
         b.field("referenceResolution", &Canvas::referenceResolution)
+            .field("screenMatch", &Canvas::screenMatch)
             .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     }
 

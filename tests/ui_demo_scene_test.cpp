@@ -21,12 +21,18 @@ class DemoScene : public testing_support::WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
+        // The showcase changes the process's display; each test gets a fresh one.
+        setDisplay(createHeadlessDisplay({1280, 720}));
         world->input().setScreenSize({1280, 720});
         ASSERT_TRUE(world->loadSceneNow("WidgetDemo"));
         frames(2);
         canvasObj = world->find("Canvas");
         ASSERT_TRUE(canvasObj);
         canvas = canvasObj->getComponent<Canvas>();
+    }
+    void TearDown() override {
+        WorldTest::TearDown();
+        setDisplay(createHeadlessDisplay({1280, 720}));
     }
     GameObject* at(const char* path) {
         GameObject* o = canvasObj->find(path);

@@ -20,25 +20,33 @@ void expectRect(Rect r, Rect want) {
 }  // namespace
 
 TEST_F(UiTest, CanvasScalesReferenceResolutionToTheWindow) {
+    using M = Canvas::ScreenMatch;
     struct Case {
         Vec2 screen;
+        M mode;
         float match;
         float scale;
     };
     const Case cases[] = {
-        {{1920, 1080}, 0.5f, 1},
-        {{1280, 720}, 0.5f, 2.f / 3},
-        {{3840, 2160}, 0, 2},
-        {{3840, 1080}, 0, 2},                  // width decides
-        {{3840, 1080}, 1, 1},                  // height decides
-        {{3840, 1080}, 0.5f, std::sqrt(2.f)},  // halfway in log space
+        {{1920, 1080}, M::MatchWidthOrHeight, 0.5f, 1},
+        {{1280, 720}, M::MatchWidthOrHeight, 0.5f, 2.f / 3},
+        {{3840, 2160}, M::MatchWidthOrHeight, 0, 2},
+        {{3840, 1080}, M::MatchWidthOrHeight, 0, 2},                  // width decides
+        {{3840, 1080}, M::MatchWidthOrHeight, 1, 1},                  // height decides
+        {{3840, 1080}, M::MatchWidthOrHeight, 0.5f, std::sqrt(2.f)},  // halfway in log space
+        {{800, 600}, M::Expand, 0, 800.f / 1920},  // all of the reference stays on screen
+        {{2560, 1080}, M::Expand, 0, 1},
+        {{800, 600}, M::Shrink, 0, 600.f / 1080},  // the reference covers the window
     };
     for (auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " mode "
+                                        << int(c.mode) << " match " << c.match);
+        canvas->screenMatch = c.mode;
         canvas->matchWidthOrHeight = c.match;
         EXPECT_NEAR(canvas->scaleFor(c.screen), c.scale, 1e-4);
     }
     world->input().setScreenSize({1280, 720});
+    canvas->screenMatch = M::MatchWidthOrHeight;
     canvas->matchWidthOrHeight = 0.5f;
     EXPECT_NEAR(canvas->size().x, 1920, 1e-2);
     // Canvas y is up, pixels are down.

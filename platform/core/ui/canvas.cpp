@@ -79,6 +79,8 @@ void Canvas::awake() { world().system<UiSystem>(); }
 float Canvas::scaleFor(Vec2 screen) const {
     float rw = std::max(referenceResolution.x, 1.f), rh = std::max(referenceResolution.y, 1.f);
     float w = std::max(screen.x, 1.f), h = std::max(screen.y, 1.f);
+    if (screenMatch == ScreenMatch::Expand) return std::min(w / rw, h / rh);
+    if (screenMatch == ScreenMatch::Shrink) return std::max(w / rw, h / rh);
     // Blend in log space, so a window twice as wide and half as high keeps scale 1.
     float t = clamp01(matchWidthOrHeight);
     return std::exp2(lerp(std::log2(w / rw), std::log2(h / rh), t));

@@ -99,10 +99,10 @@ void Image::paint(const UiPaint& p) {
         float srcX[3][2] = {{0, fx}, {fx, 1 - 2 * fx}, {1 - fx, fx}};
         float srcY[3][2] = {{0, fy}, {fy, 1 - 2 * fy}, {1 - fy, fy}};
         for (int r = 0; r < 3; ++r) {
-            float th = r == 1 ? tileH : rows[r + 1] - rows[r];
+            float th = r == 1 ? tileH : 0;  // 0: one piece over the whole span
             tiles(rows[r], rows[r + 1], th, [&](float y, float h, float fh) {
                 for (int col = 0; col < 3; ++col) {
-                    float tw = col == 1 ? tileW : cols[col + 1] - cols[col];
+                    float tw = col == 1 ? tileW : 0;
                     tiles(cols[col], cols[col + 1], tw, [&](float x, float w, float fw) {
                         Rect src{srcX[col][0], srcY[r][0], srcX[col][1] * std::min(1.f, fw),
                                  srcY[r][1] * std::min(1.f, fh)};
