@@ -535,6 +535,8 @@ class TextInput : public Graphic {
     size_t selectionAnchor() const { return anchor_; }
     bool hasSelection() const { return anchor_ != caret_; }
     void setCaret(size_t cp, bool extendSelection = false);
+    // The caret position nearest to a point (canvas units), as last drawn; the end if never.
+    void setCaretFromPoint(Vec2 canvasPoint);
     void selectAll();
     const std::string& composition() const { return composition_; }
     bool focused() const { return focused_; }
@@ -573,7 +575,11 @@ class TextInput : public Graphic {
     std::string text_, composition_;
     size_t caret_ = 0, anchor_ = 0;
     bool focused_ = false;
-    float scrollPx_ = 0;  // how far the text is pushed left to keep the caret visible
+    float scrollPx_ = 0;          // how far the text is pushed left to keep the caret visible
+    std::vector<float> caretXs_;  // canvas units from the text's start, per caret position
+    std::string measuredText_;
+    float measuredScale_ = 0;
+    float textStart_ = 0;  // canvas units from the field's left edge
     double caretBlink_ = 0;
 };
 

@@ -150,3 +150,23 @@ TEST_F(TextInputTest, AnyBytesBecomeValidTextAndSelectionsEditAsOne) {
     EXPECT_FALSE(field->focused());
     EXPECT_EQ(ended.size(), 1u);
 }
+
+TEST_F(TextInputTest, PressPutsTheCaretBetweenTheCharactersUnderThePointer) {
+    field->setText("草坪保卫战");
+    auto out = createSoftwareCanvas(1920, 1080);
+    ASSERT_TRUE(out);
+    drawWorld(*world, out->painter());  // the field learns where its characters are
+    TextStyle st;
+    st.sizePx = field->fontSize;
+    st.wrap = false;
+    st.rich = false;
+    float two = out->painter().measureText("草坪", st, 0).x;
+    ASSERT_GT(two, 20);
+    click({100 + field->padding + two + 3, 140});
+    EXPECT_EQ(field->caret(), 2u);
+    text("的");
+    EXPECT_EQ(field->text(), "草坪的保卫战");
+    drawWorld(*world, out->painter());
+    click({100 + 2, 140});  // left of the first character
+    EXPECT_EQ(field->caret(), 0u);
+}

@@ -135,6 +135,19 @@ void TextInput::deleteForward() {
     changed();
 }
 
+void TextInput::setCaretFromPoint(Vec2 p) {
+    auto* rt = getComponent<RectTransform>();
+    if (!rt || caretXs_.size() != utf8::length(text_) + 1) {
+        setCaret(utf8::length(text_));
+        return;
+    }
+    float x = p.x - rt->rect().x - textStart_;
+    size_t best = 0;
+    for (size_t i = 1; i < caretXs_.size(); ++i)
+        if (std::fabs(caretXs_[i] - x) < std::fabs(caretXs_[best] - x)) best = i;
+    setCaret(best);
+}
+
 void TextInput::focus() {
     if (!interactable || !isActiveAndEnabled()) return;
     world().system<UiSystem>().focusInput(this);
@@ -241,6 +254,16 @@ void TextInput::paint(const UiPaint& p) {
     if (caretX - scrollPx_ < 0) scrollPx_ = caretX;
     if (caretX <= area.w - 2) scrollPx_ = 0;
     float x0 = area.x - scrollPx_;
+    // Where each caret position lies, for placing the caret where the pointer presses.
+    if (composition_.empty() && (text_ != measuredText_ || p.scale != measuredScale_)) {
+        measuredText_ = text_;
+        measuredScale_ = p.scale;
+        caretXs_.clear();
+        size_t n = utf8::length(text_);
+        for (size_t i = 0; i <= n; ++i)
+            caretXs_.push_back(widthTo(utf8::offsetOf(text_, i)) / p.scale);
+    }
+    textStart_ = (x0 - box.x) / p.scale;
     float yTop = area.y + (area.h - lineH) / 2;
     if (focused_ && hasSelection()) {
         size_t lo = utf8::offsetOf(text_, std::min(anchor_, caret_));

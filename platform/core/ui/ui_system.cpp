@@ -169,7 +169,8 @@ void UiSystem::beforeUpdate(World& w) {
             node && node->interactable ? inParentWithinCanvas<TextInput>(node->object) : nullptr;
         if (field && field->interactable) {
             focusInput(field);
-            field->setCaret(utf8::length(field->text()));
+            Canvas* fc = field->gameObject().getComponentInParent<Canvas>();
+            field->setCaretFromPoint(fc ? fc->screenToCanvas(ptr) : cp);
         } else if (focusedInput_) {
             focusInput(nullptr);
         }
