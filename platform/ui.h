@@ -10,7 +10,8 @@
 //
 // Drawing. The canvas is one screen-space drawable on its sorting layer; it draws its subtree
 // in hierarchy order (parents first, later siblings on top). ScrollViews and RectMasks clip
-// their children; an open drop-down list is drawn last.
+// their children; an open drop-down list is drawn last. A canvas inside another canvas is drawn
+// (and hit) on its own, over the whole window.
 //
 // Pointer. Before the world's pointer reports, the UI finds the topmost raycast target under
 // the pointer across all canvases (highest sorting layer and order first). If there is one,
@@ -591,6 +592,8 @@ class ScrollView : public Selectable {
     bool vertical = true;
     float scrollSensitivity = 60;  // canvas units per wheel notch
     Event<Vec2> onValueChanged;    // normalized position
+
+    ScrollView() { transition = Transition::None; }
 
     // 0..1 per axis: horizontal 0 = left edge shown; vertical 1 = top shown (as scroll bars).
     Vec2 normalizedPosition() const;
