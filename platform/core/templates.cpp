@@ -209,21 +209,21 @@ struct Parser {
             }
             for (size_t i = 0; i < cs.size(); ++i) {
                 std::string cpath = path + "/components/" + std::to_string(i);
-                TemplateNode::ComponentSpec spec;
-                if (!component(cs[i], cpath, spec)) {
+                TemplateNode::ComponentSpec entry;
+                if (!component(cs[i], cpath, entry)) {
                     good = false;
                     continue;
                 }
                 // A component of a type the included template already has takes its values.
                 bool merged = false;
                 for (auto& existing : out.components)
-                    if (existing.type == spec.type && j.contains("template")) {
-                        for (auto& v : spec.values) existing.values.push_back(v);
-                        existing.enabled = spec.enabled;
+                    if (existing.type == entry.type && j.contains("template")) {
+                        for (auto& v : entry.values) existing.values.push_back(v);
+                        existing.enabled = entry.enabled;
                         merged = true;
                         break;
                     }
-                if (!merged) out.components.push_back(std::move(spec));
+                if (!merged) out.components.push_back(std::move(entry));
             }
         }
         if (!good) return false;

@@ -224,7 +224,7 @@ GameObject* World::findWithTag(std::string_view tag) const {
 std::vector<GameObject*> World::instantiate(const Template& t, GameObject* parent) {
     struct Pending {
         Component* comp;
-        const TemplateNode::ComponentSpec* spec;
+        const TemplateNode::ComponentSpec* entry;
         size_t root;
     };
     std::vector<GameObject*> made;
@@ -266,7 +266,7 @@ std::vector<GameObject*> World::instantiate(const Template& t, GameObject* paren
             log::warn(format("{0}: no object at path \"{1}\"", t.source, path));
             return nullptr;
         };
-        for (auto& [field, value] : p.spec->values) field->apply(*p.comp, value, resolve);
+        for (auto& [field, value] : p.entry->values) field->apply(*p.comp, value, resolve);
     }
     for (GameObject* o : made) o->propagateActive(parent ? parent->activeInHierarchy_ : true);
     return made;
