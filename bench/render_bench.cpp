@@ -1,5 +1,5 @@
-// Drawing cost: a full 1280x720 frame of many sprites through the software renderer, the path
-// screenshots and machines without a GPU take.
+// Drawing cost: a full 1280x720 frame of many sprites on the software canvas, the path
+// screenshots and CI take.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -73,7 +73,8 @@ void runFrames(benchmark::State& state, float rotatedShare) {
 void BM_SoftwareFrameSprites(benchmark::State& state) { runFrames(state, 0); }
 BENCHMARK(BM_SoftwareFrameSprites)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// Rotation takes SDL's slower path; a tenth of the sprites rotated is a busy battle.
+// A tenth of the sprites rotated is a busy battle. Turned sprites are sampled pixel by pixel over
+// their whole box, several times the cost of an upright one.
 void BM_SoftwareFrameSpritesTenthRotated(benchmark::State& state) { runFrames(state, 0.1f); }
 BENCHMARK(BM_SoftwareFrameSpritesTenthRotated)->Arg(1000)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <sstream>
 
 #include "platform/render.h"
 #include "platform/resources.h"
@@ -63,6 +64,29 @@ struct Frame {
         return static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x];
     }
 };
+
+// How far apart two frames of the same size are.
+struct Comparison {
+    int worst = 0, differing = 0, touched = 0;  // touched: pixels drawn in the first frame
+    std::string where;
+};
+Comparison compare(const Frame& a, const Frame& b) {
+    Comparison c;
+    for (int y = 0; y < a.surface->h; ++y)
+        for (int x = 0; x < a.surface->w; ++x) {
+            int d = channelDiff(a.at(x, y), b.at(x, y));
+            c.differing += d > 0;
+            c.touched += a.at(x, y) != 0;
+            if (d > c.worst) {
+                c.worst = d;
+                std::ostringstream o;
+                o << "worst at " << x << "," << y << std::hex << ": " << a.at(x, y) << " vs "
+                  << b.at(x, y);
+                c.where = o.str();
+            }
+        }
+    return c;
+}
 
 class FastSpritePath : public ::testing::Test {
   protected:
@@ -132,25 +156,53 @@ TEST_F(FastSpritePath, DrawsWhatTheRendererDrew) {
     EXPECT_EQ(before.painter->directBlits(), 0u);
     EXPECT_EQ(after.painter->directBlits(), size_t(fastDraws));
 
-    int worst = 0, worstX = 0, worstY = 0, differing = 0, drawn = 0;
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 320; ++x) {
-            int d = channelDiff(before.at(x, y), after.at(x, y));
-            differing += d > 0;
-            drawn += before.at(x, y) != 0;
-            if (d > worst) {
-                worst = d;
-                worstX = x;
-                worstY = y;
-            }
-        }
-    EXPECT_GT(drawn, 320 * 200 / 2);  // the scene did draw
+    Comparison c = compare(before, after);
+    EXPECT_GT(c.touched, 320 * 200 / 2);  // the scene did draw
     // The blits use SDL's own blend formulas: the same picture, give or take a rounding step in
     // a few pixels should another SDL build pick other loops. A shifted or mirrored sprite, a
     // lost clip or tint differs by far more, over many pixels.
-    EXPECT_LE(worst, 1) << "at " << worstX << "," << worstY << std::hex << ": "
-                        << before.at(worstX, worstY) << " vs " << after.at(worstX, worstY);
-    EXPECT_LT(differing, 320 * 200 / 100);
+    EXPECT_LE(c.worst, 1) << c.where;
+    EXPECT_LT(c.differing, 320 * 200 / 100) << c.where;
+}
+
+TEST_F(FastSpritePath, TurnsLikeTheRenderer) {
+    const std::string_view k = "Sprites/Test/Badge";
+    const Vec2 size{80, 48};
+    struct Turn {
+        Vec2 at, size;
+        float deg;
+        Color tint;
+        bool fx, fy;
+    };
+    const Turn turns[] = {
+        {{60, 40}, {81, 48.6f}, 17, Color::white(), false, false},
+        {{150.3f, 45.7f}, size, -30, Color::white(), false, false},
+        {{240, 40}, {75, 45}, 133.3f, {1, 0.4f, 0.2f, 1}, false, false},
+        {{60, 120}, size, 250, {1, 1, 1, 0.5f}, true, false},
+        {{150, 120}, {81, 48.6f}, -2.5f, Color::white(), false, true},
+        {{240, 120}, {75, 45}, 45, {0.3f, 1, 0.8f, 0.7f}, true, true},
+        {{10, 190}, size, 70, Color::white(), false, false},  // off the frame's edges
+        {{310, 5}, {81, 48.6f}, -70, Color::white(), true, false},
+        {{200, 170}, size, 400, Color::white(), false, false},  // more than a whole turn
+    };
+    auto scene = [&](Painter& p) {
+        p.fillRect({160, 0, 160, 200}, {0.2f, 0.5f, 0.3f, 1});
+        for (const Turn& t : turns) p.drawSprite(k, t.at, t.size, t.deg, t.tint, t.fx, t.fy);
+        p.pushClip({100.5f, 140, 90, 40});
+        p.drawSprite(k, {140, 160}, size, 33, Color::white(), true, true);
+        p.popClip();
+    };
+    Frame before(320, 200, false), after(320, 200, true);
+    scene(*before.painter);
+    scene(*after.painter);
+    SDL_RenderFlush(before.renderer);
+    SDL_RenderFlush(after.renderer);
+    EXPECT_EQ(after.painter->directBlits(), std::size(turns) + 1);
+    Comparison c = compare(before, after);
+    EXPECT_GT(c.touched, 320 * 200 / 4);
+    // SDL's own sampling and blend: a sample can land a rounding step apart now and then.
+    EXPECT_LE(c.worst, 1) << c.where;
+    EXPECT_LT(c.differing, 320 * 200 / 1000) << c.where;
 }
 
 TEST(SpanSprite, BlendsLikeThePlainFormula) {

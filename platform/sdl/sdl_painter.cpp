@@ -63,14 +63,16 @@ const FontFile& gameFont() {
 
 size_t SdlPainter::Entry::bytes() const {
     return (tex || !surface ? size_t(w) * h * 4 : 0) + (surface ? size_t(surface->pitch) * h : 0) +
-           (spans ? spans->bytes() : 0);
+           (argb ? size_t(argb->pitch) * h : 0) + (spans ? spans->bytes() : 0);
 }
 
 void SdlPainter::Entry::release() {
     if (tex) SDL_DestroyTexture(tex);
     if (surface) SDL_FreeSurface(surface);
+    if (argb) SDL_FreeSurface(argb);
     tex = nullptr;
     surface = nullptr;
+    argb = nullptr;
     spans.reset();
 }
 
@@ -263,6 +265,24 @@ void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Co
         e->spans->blit(pixelTarget(), int(dst.x), int(dst.y), mod, flipX, flipY);
         ++directBlits_;
         return;
+    }
+    // Quarter turns take another path inside SDL; they are rare enough to leave to it.
+    bool quarter = rot / 90.f == std::floor(rot / 90.f);
+    if (ownSize && !quarter && e->surface) {
+        if (!e->argb) {
+            e->argb = SDL_ConvertSurfaceFormat(e->surface, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (e->argb) sprites_.bytes += size_t(e->argb->pitch) * e->h;
+        }
+        if (e->argb) {
+            SDL_RenderFlush(r_);
+            PixelImage img{static_cast<const uint32_t*>(e->argb->pixels), e->argb->w, e->argb->h,
+                           e->argb->pitch / 4};
+            // Screen y points down, so counter-clockwise is a negative SDL angle.
+            blitRotated(pixelTarget(), img, int(dst.x), int(dst.y), -rot, mod, flipX, flipY);
+            ++directBlits_;
+            sprites_.trim();
+            return;
+        }
     }
     SDL_Texture* t = spriteTexture(key, *e);
     if (!t) return;

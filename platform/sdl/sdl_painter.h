@@ -60,6 +60,7 @@ class SdlPainter : public Painter, private richtext::Metrics {
         SDL_Texture* tex = nullptr;         // on the software canvas made on first use only
         SDL_Surface* surface = nullptr;     // software canvas: the rasterised pixels
         std::unique_ptr<SpanSprite> spans;  // software canvas: the same as runs
+        SDL_Surface* argb = nullptr;        // software canvas: ARGB8888, once drawn turned
         int w = 0, h = 0;
         std::list<std::string>::iterator lru;
         size_t bytes() const;

@@ -1,7 +1,9 @@
 #include "platform/sdl/span_sprite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <numbers>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -239,6 +241,79 @@ void SpanSprite::blit(const PixelTarget& t, int x, int y, Modulation m, bool fli
                     j1 = std::min(int(r.len), base + 1 - t.clipX0);
                 if (j0 < j1) drawRun<-1>(row + base - j0, s + j0, j1 - j0, r.opaque, f);
             }
+        }
+    }
+}
+
+// SDL's sampling, to the bit: 16.16 steps from each row's start, bilinear on straight alpha
+// (values in 0..255 wrap as in SDL), the image's last row and column only ever a neighbour.
+void blitRotated(const PixelTarget& t, const PixelImage& img, int x, int y, double angleDeg,
+                 Modulation m, bool flipX, bool flipY) {
+    if (m.a == 0 || img.w < 2 || img.h < 2) return;
+    const float cxf = img.w / 2.0f, cyf = img.h / 2.0f;
+    const double rad = angleDeg * (std::numbers::pi / 180.0);
+    const double sn = std::sin(rad), cs = std::cos(rad);
+    // The turned box: corners about the centre, rounded out to whole pixels.
+    double minx = 1e9, maxx = -1e9, miny = 1e9, maxy = -1e9;
+    for (double px : {-double(cxf), img.w - double(cxf)})
+        for (double py : {-double(cyf), img.h - double(cyf)}) {
+            double rx = px * cs - py * sn, ry = px * sn + py * cs;
+            minx = std::min(minx, rx);
+            maxx = std::max(maxx, rx);
+            miny = std::min(miny, ry);
+            maxy = std::max(maxy, ry);
+        }
+    const int rdx = int(std::floor(minx + cxf)), rdy = int(std::floor(miny + cyf));
+    const int rdw = int(std::ceil(maxx + cxf)) - rdx, rdh = int(std::ceil(maxy + cyf)) - rdy;
+    const int icos = int(cs * 65536.0), isin = int(-sn * 65536.0);
+    const int cx = int(cxf * 65536.0), cy = int(cyf * 65536.0);
+    constexpr int kHalf = 1 << 15;
+    const int sw = img.w - 1, sh = img.h - 1;
+    const int ox = x + rdx, oy = y + rdy;  // where the turned box's top-left pixel goes
+    int x0 = std::max(0, t.clipX0 - ox), x1 = std::min(rdw, t.clipX1 - ox);
+    int y0 = std::max(0, t.clipY0 - oy), y1 = std::min(rdh, t.clipY1 - oy);
+    if (x0 >= x1) return;
+    Modulated modulated(m);
+    const bool plain = m.identity();
+    for (int ry = y0; ry < y1; ++ry) {
+        double srcX = rdx + 0.5 - cxf, srcY = rdy + ry + 0.5 - cyf;
+        int sdx = int((icos * srcX - isin * srcY) + cx - kHalf);
+        int sdy = int((icos * srcY + isin * srcX) + cy - kHalf);
+        sdx += icos * x0;
+        sdy += isin * x0;
+        uint32_t* row = t.pixels + size_t(oy + ry) * t.pitch + ox;
+        for (int rx = x0; rx < x1; ++rx, sdx += icos, sdy += isin) {
+            int dx = sdx >> 16, dy = sdy >> 16;
+            if (flipX) dx = sw - dx;
+            if (flipY) dy = sh - dy;
+            if (dx <= -1 || dy <= -1 || dx >= sw || dy >= sh) continue;
+            const uint32_t* sp = img.pixels + size_t(dy) * img.pitch + dx;
+            uint32_t c00 = sp[0], c01 = sp[1], c10 = sp[img.pitch], c11 = sp[img.pitch + 1];
+            if (flipX) {
+                std::swap(c00, c01);
+                std::swap(c10, c11);
+            }
+            if (flipY) {
+                std::swap(c00, c10);
+                std::swap(c01, c11);
+            }
+            // Four clear neighbours give a clear sample, four equal ones their colour.
+            if ((c00 | c01 | c10 | c11) >> 24 == 0) continue;
+            if (c00 == c01 && c00 == c10 && c00 == c11) {
+                row[rx] = plain ? blendPixel(c00, row[rx]) : modulated.over(c00, row[rx]);
+                continue;
+            }
+            int ex = sdx & 0xffff, ey = sdy & 0xffff;
+            uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                int a = int(c00 >> shift & 255), b = int(c01 >> shift & 255);
+                int c = int(c10 >> shift & 255), d = int(c11 >> shift & 255);
+                int t1 = ((((b - a) * ex) >> 16) + a) & 0xff;
+                int t2 = ((((d - c) * ex) >> 16) + c) & 0xff;
+                out |= uint32_t(((((t2 - t1) * ey) >> 16) + t1) & 0xff) << shift;
+            }
+            if (out >> 24 == 0) continue;
+            row[rx] = plain ? blendPixel(out, row[rx]) : modulated.over(out, row[rx]);
         }
     }
 }

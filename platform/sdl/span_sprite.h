@@ -45,4 +45,16 @@ class SpanSprite {
     std::vector<uint32_t> rowStart_;  // h_ + 1 indices into runs_
 };
 
+// Straight-alpha ARGB8888 pixels.
+struct PixelImage {
+    const uint32_t* pixels = nullptr;
+    int w = 0, h = 0, pitch = 0;  // pitch in pixels
+};
+
+// What SDL's software renderer does for a turned copy at the image's own size, without its two
+// temporary surfaces: the image with its top-left corner at (x, y), turned by angleDeg clockwise
+// on screen about its centre, sampled smoothly, mirrored first by the flips, then blended.
+void blitRotated(const PixelTarget& t, const PixelImage& img, int x, int y, double angleDeg,
+                 Modulation m, bool flipX, bool flipY);
+
 }  // namespace eng::sdl
