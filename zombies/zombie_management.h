@@ -57,7 +57,7 @@ class DecreasingSlider : public eng::Component {
     void start() override;
     void update() override;
     void setValue(float value) { targetValue = value; }
-    float value() const;
+    float value() const { return current_; }
 
     template <class B>
     static void describe(B& b) {
@@ -65,6 +65,10 @@ class DecreasingSlider : public eng::Component {
             .field("targetValue", &DecreasingSlider::targetValue)
             .field("slidingVelocity", &DecreasingSlider::slidingVelocity);
     }
+
+  private:
+    void show(float v);
+    float current_ = 1;
 };
 
 class ZombieManagement : public eng::Component {
