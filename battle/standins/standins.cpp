@@ -12,24 +12,6 @@ void SetAchievement::SetAchievementCompleted(const std::string& name) {
     eng::log::info(eng::format("Achievement reported (not stored yet): {0}", name));
 }
 
-void BGMusicControl::changeMusic(const std::string& name) {
-    current_ = name;
-    eng::log::debug(eng::format("Music asked for (not played yet): {0}", name));
-}
-
-void BGMusicControl::changeMusicSmoothly(const std::string& name) {
-    if (!gameObject().activeInHierarchy()) {
-        changeMusic(name);
-        return;
-    }
-    startRoutine(switchNextFrame(name));
-}
-
-eng::Routine BGMusicControl::switchNextFrame(std::string name) {
-    co_await eng::nextFrame();
-    changeMusic(name);
-}
-
 void EndMenu::gameOver() {
     ++gameOverCalls;
     eng::log::info("Battle lost (end screen not built yet)");
@@ -43,7 +25,6 @@ void EndMenu::win(bool firstClear, int level) {
                                level, firstClear ? "yes" : "no"));
 }
 
-LAWN_COMPONENT(BGMusicControl)
 LAWN_COMPONENT(EndMenu)
 LAWN_COMPONENT(UIManagement)
 LAWN_COMPONENT(ZombieManagement)
