@@ -9,6 +9,7 @@
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/resources.h"
+#include "platform/sdl/sdl_painter.h"
 #include "platform/world.h"
 
 namespace {
@@ -56,11 +57,20 @@ void runFrames(benchmark::State& state, float rotatedShare) {
     auto canvas = eng::createSoftwareCanvas(1280, 720);
     eng::drawWorld(scene.world, canvas->painter());  // fills the texture cache
     canvas->finish();
+    auto* painter = dynamic_cast<eng::sdl::SdlPainter*>(&canvas->painter());
+    size_t entries = painter ? painter->spriteCacheEntries() : 0;
+    size_t direct = painter ? painter->directBlits() : 0;
     for (auto _ : state) {
         eng::drawWorld(scene.world, canvas->painter());
         canvas->finish();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    if (painter) {
+        // Every frame should hit the cache and blit every sprite itself.
+        state.counters["cache_new"] = double(painter->spriteCacheEntries() - entries);
+        state.counters["direct_share"] =
+            double(painter->directBlits() - direct) / double(state.iterations() * state.range(0));
+    }
     // Blended sprite area per frame: the figure the time scales with.
     double px = 0;
     for (auto* r : scene.world.findObjectsOfType<eng::SpriteRenderer>()) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -155,7 +156,7 @@ int SdlPainter::quantize(float px) {
 }
 
 const std::string* SdlPainter::svgData(std::string_view key) {
-    auto it = svg_.find(std::string(key));
+    auto it = svg_.find(key);
     if (it != svg_.end()) return it->second.get();
     std::unique_ptr<std::string> data;
     if (auto path = resources::find(key, ".svg")) {
@@ -179,7 +180,11 @@ SdlPainter::Entry* SdlPainter::spriteEntry(std::string_view key, Vec2 sizePx) {
     bool wide = nat.x >= nat.y;
     float longSide = (wide ? nat.x : nat.y) * scale;
     int side = exactSizes_ ? std::max(1, int(std::lround(longSide))) : quantize(longSide);
-    std::string k = std::string(key) + (wide ? "@w" : "@h") + std::to_string(side);
+    std::string& k = keyBuf_;
+    k.assign(key);
+    k += wide ? "@w" : "@h";
+    char digits[12];
+    k.append(digits, size_t(std::snprintf(digits, sizeof digits, "%d", side)));
     if (Entry* e = sprites_.get(k)) return e;
     SDL_RWops* rw = SDL_RWFromConstMem(data->data(), int(data->size()));
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, wide ? side : 0, wide ? 0 : side);

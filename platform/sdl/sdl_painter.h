@@ -98,7 +98,13 @@ class SdlPainter : public Painter, private richtext::Metrics {
     bool exactSizes_ = false;
     bool ttf_ = false;
     Cache sprites_, texts_;
-    std::unordered_map<std::string, std::unique_ptr<std::string>> svg_;  // null: missing
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::unique_ptr<std::string>, KeyHash, std::equal_to<>>
+        svg_;             // null: missing
+    std::string keyBuf_;  // the sprite cache key, built without allocating each draw
     std::unordered_set<std::string> reported_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     bool fontMissing_ = false;

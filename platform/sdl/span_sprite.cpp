@@ -245,6 +245,27 @@ void SpanSprite::blit(const PixelTarget& t, int x, int y, Modulation m, bool fli
     }
 }
 
+// Narrows [k0, k1) to the steps k with lo <= start + k * step < hi.
+void stepsInside(int start, int step, int lo, int hi, int& k0, int& k1) {
+    auto ceilDiv = [](int64_t a, int64_t b) {  // b > 0
+        return a >= 0 ? (a + b - 1) / b : -(-a / b);
+    };
+    int64_t from, to;  // steps inside: [from, to)
+    if (step > 0) {
+        from = ceilDiv(int64_t(lo) - start, step);
+        to = ceilDiv(int64_t(hi) - start, step);
+    } else if (step < 0) {
+        from = ceilDiv(int64_t(start) - hi + 1, -int64_t(step));
+        to = ceilDiv(int64_t(start) - lo + 1, -int64_t(step));
+    } else {
+        bool in = start >= lo && start < hi;
+        from = in ? k0 : k1;
+        to = k1;
+    }
+    k0 = int(std::clamp<int64_t>(from, k0, k1));
+    k1 = int(std::clamp<int64_t>(to, k0, k1));
+}
+
 // SDL's sampling, to the bit: 16.16 steps from each row's start, bilinear on straight alpha
 // (values in 0..255 wrap as in SDL), the image's last row and column only ever a neighbour.
 void blitRotated(const PixelTarget& t, const PixelImage& img, int x, int y, double angleDeg,
@@ -279,10 +300,23 @@ void blitRotated(const PixelTarget& t, const PixelImage& img, int x, int y, doub
         double srcX = rdx + 0.5 - cxf, srcY = rdy + ry + 0.5 - cyf;
         int sdx = int((icos * srcX - isin * srcY) + cx - kHalf);
         int sdy = int((icos * srcY + isin * srcX) + cy - kHalf);
-        sdx += icos * x0;
-        sdy += isin * x0;
+        // Only the stretch of the row whose samples fall inside the image.
+        const int x0Clip = x0;
+        int r0 = x0, r1 = x1;
+        stepsInside(sdx, icos, flipX ? 65536 : 0, (flipX ? sw + 1 : sw) * 65536, r0, r1);
+        stepsInside(sdy, isin, flipY ? 65536 : 0, (flipY ? sh + 1 : sh) * 65536, r0, r1);
+        if (r0 >= r1) continue;
+        sdx += icos * r0;
+        sdy += isin * r0;
         uint32_t* row = t.pixels + size_t(oy + ry) * t.pitch + ox;
-        for (int rx = x0; rx < x1; ++rx, sdx += icos, sdy += isin) {
+#if defined(__SSE2__)
+        if (ry + kPrefetchRows < y1) {
+            const char* p = reinterpret_cast<const char*>(row + size_t(kPrefetchRows) * t.pitch);
+            for (int px = x0Clip & ~15; px < x1; px += 16)
+                _mm_prefetch(p + size_t(px) * 4, _MM_HINT_T0);
+        }
+#endif
+        for (int rx = r0; rx < r1; ++rx, sdx += icos, sdy += isin) {
             int dx = sdx >> 16, dy = sdy >> 16;
             if (flipX) dx = sw - dx;
             if (flipY) dy = sh - dy;
@@ -303,16 +337,17 @@ void blitRotated(const PixelTarget& t, const PixelImage& img, int x, int y, doub
                 row[rx] = plain ? blendPixel(c00, row[rx]) : modulated.over(c00, row[rx]);
                 continue;
             }
-            int ex = sdx & 0xffff, ey = sdy & 0xffff;
-            uint32_t out = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
+            const int ex = sdx & 0xffff, ey = sdy & 0xffff;
+            auto lerp = [&](int shift) {
                 int a = int(c00 >> shift & 255), b = int(c01 >> shift & 255);
                 int c = int(c10 >> shift & 255), d = int(c11 >> shift & 255);
                 int t1 = ((((b - a) * ex) >> 16) + a) & 0xff;
                 int t2 = ((((d - c) * ex) >> 16) + c) & 0xff;
-                out |= uint32_t(((((t2 - t1) * ey) >> 16) + t1) & 0xff) << shift;
-            }
-            if (out >> 24 == 0) continue;
+                return uint32_t(((((t2 - t1) * ey) >> 16) + t1) & 0xff) << shift;
+            };
+            uint32_t out = lerp(24);
+            if (out == 0) continue;
+            out |= lerp(16) | lerp(8) | lerp(0);
             row[rx] = plain ? blendPixel(out, row[rx]) : modulated.over(out, row[rx]);
         }
     }
