@@ -209,6 +209,9 @@ class Animator : public Component {
     void advance(double dt);
 
     void onEnable() override;
+    // Puts relative parts back at their rest values, so a reused object (a pooled effect placed
+    // somewhere new) takes its new placement as the rest when it is switched on again.
+    void onDisable() override;
 
   private:
     struct BaseValue {

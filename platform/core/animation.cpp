@@ -212,6 +212,45 @@ GameObject* Animator::part(const std::string& path) {
     return found;
 }
 
+void Animator::onDisable() {
+    for (auto& b : bases_) {
+        GameObject* o = b.part.get();
+        if (!o) continue;
+        Vec2 pos = o->localPosition(), scale = o->localScale();
+        Drawable* d = b.property >= Property::ColorR ? o->getComponent<Drawable>() : nullptr;
+        switch (b.property) {
+            case Property::PositionX:
+                o->setLocalPosition({b.value, pos.y});
+                break;
+            case Property::PositionY:
+                o->setLocalPosition({pos.x, b.value});
+                break;
+            case Property::Rotation:
+                o->setLocalRotation(b.value);
+                break;
+            case Property::ScaleX:
+                o->setLocalScale({b.value, scale.y});
+                break;
+            case Property::ScaleY:
+                o->setLocalScale({scale.x, b.value});
+                break;
+            case Property::ColorR:
+                if (d) d->color.r = b.value;
+                break;
+            case Property::ColorG:
+                if (d) d->color.g = b.value;
+                break;
+            case Property::ColorB:
+                if (d) d->color.b = b.value;
+                break;
+            case Property::ColorA:
+                if (d) d->color.a = b.value;
+                break;
+        }
+    }
+    bases_.clear();
+}
+
 float Animator::baseOf(GameObject* obj, Property p, float current) {
     for (auto& b : bases_)
         if (b.part == obj && b.property == p) return b.value;
