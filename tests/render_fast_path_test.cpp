@@ -131,6 +131,8 @@ TEST_F(FastSpritePath, DrawsWhatTheRendererDrew) {
         sprite({10, 150}, size, 0, Color::white(), false, false);
         sprite({315, 190}, size, 0, {0.5f, 0.5f, 1, 1}, true, true);
         sprite({160, -15}, size, 0, Color::white(), true, false);
+        p.drawSprite(k, {1e9f, 50}, size, 0, Color::white(), false, false);  // far away
+        p.drawSprite(k, {50, -1e9f}, size, 30, Color::white(), false, false);
         // Inside clips, one of them nested and one empty.
         p.pushClip({95.5f, 130, 70, 50});
         sprite({110, 160}, size, 0, Color::white(), false, false);

@@ -265,6 +265,13 @@ void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Co
     }
     float turns = rot / 360.f;
     bool upright = turns == std::floor(turns);
+    if (ownSize && target_) {
+        // Wholly outside (or not a number): nothing to draw, and no int conversion to overflow.
+        float margin = upright ? 0.f : float(tw + th);
+        bool near = dst.x < target_->w + margin && dst.x + tw > -margin &&
+                    dst.y < target_->h + margin && dst.y + th > -margin;
+        if (!near) return;
+    }
     if (ownSize && upright && e->spans) {
         SDL_RenderFlush(r_);  // whatever the renderer still holds goes below
         e->spans->blit(pixelTarget(), int(dst.x), int(dst.y), mod, flipX, flipY);
