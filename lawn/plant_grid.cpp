@@ -2,10 +2,10 @@
 
 #include "battle/game_management.h"
 #include "battle/static_things.h"
+#include "lawn/glove_ui_countdown.h"
+#include "lawn/planting_management.h"
 #include "lawn/standins/effect_pool_standin.h"
-#include "lawn/standins/glove_cooldown_standin.h"
-#include "lawn/standins/planting_management_standin.h"
-#include "lawn/standins/to_be_planted_standin.h"
+#include "lawn/to_be_planted.h"
 #include "plants/standins/audio_manager_standin.h"
 #include "platform/input.h"
 #include "platform/log.h"

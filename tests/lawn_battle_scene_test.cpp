@@ -52,7 +52,7 @@ TEST_F(LawnInBattle, ForestCardsBecomeForestPlants) {
     EXPECT_EQ(grid->nowPlant->gameObject().name(), "ForestSunFlower");
     EXPECT_EQ(PlantManagement::场上植物.size(), 1u);
     ASSERT_TRUE(PlantingManagement::instance);
-    EXPECT_EQ(PlantingManagement::instance->chargesRequested, 1);
+    EXPECT_EQ(PlantingManagement::instance->plantingsCharged, 1);
 }
 
 TEST_F(LawnInBattle, AnyCellTakesAPlantByGod) {

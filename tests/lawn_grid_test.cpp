@@ -45,7 +45,7 @@ class LawnGrid : public BattleFixture {
     }
     int charges() {
         auto* pm = PlantingManagement::instance.get();
-        return pm ? pm->chargesRequested : -1;
+        return pm ? pm->plantingsCharged : -1;
     }
     eng::Vec2 at(PlantGrid* grid) { return grid->gameObject().position(); }
 
@@ -336,7 +336,7 @@ TEST_F(LawnGrid, GloveCarriesAPlantToAnEmptyCell) {
     EXPECT_EQ(p->gameObject().parent(), &to->gameObject());
     EXPECT_EQ(p->gameObject().position(), at(to));
     EXPECT_EQ(p->row, 3);
-    EXPECT_EQ(gloveCooldown->cooldownsRequested, 1);
+    EXPECT_TRUE(gloveCooldown->冷却中);
     EXPECT_EQ(AudioManager::requestedEffects, std::vector<int>{32});
 }
 
@@ -355,7 +355,7 @@ TEST_F(LawnGrid, GloveDropOnAnOccupiedCellLetsGoWithoutMoving) {
     EXPECT_EQ(held->gameObject().parent(), &from->gameObject());
     EXPECT_EQ(from->nowPlant.get(), held);
     EXPECT_EQ(other->nowPlant.get(), sitting);
-    EXPECT_EQ(gloveCooldown->cooldownsRequested, 0);
+    EXPECT_FALSE(gloveCooldown->冷却中);
 }
 
 TEST_F(LawnGrid, RightPressClearsEveryPreview) {

@@ -1,10 +1,3 @@
 #pragma once
-// Stand-in for the glove's cooldown display until the glove is built: it counts the cooldowns
-// the lawn cells start and shows nothing. The planting-tools work replaces this file.
-#include "platform/objects.h"
-
-class GloveUI倒计时 : public eng::Component {
-  public:
-    int cooldownsRequested = 0;
-    void 启动冷却();
-};
+// The real class is built; this path stays until every include names it directly.
+#include "lawn/glove_ui_countdown.h"

@@ -1,0 +1,32 @@
+#include "lawn/collider2d_button.h"
+
+#include "battle/static_things.h"
+#include "plants/standins/audio_manager_standin.h"
+#include "platform/input.h"
+#include "platform/templates.h"
+#include "platform/world.h"
+
+void Collider2DButton::awake() {
+    spriteRenderer = eng::Ref<eng::SpriteRenderer>(getComponent<eng::SpriteRenderer>());
+    if (normalSprite.empty() && spriteRenderer) normalSprite = spriteRenderer->sprite;
+}
+
+void Collider2DButton::onPointerEnter() {
+    if (StaticThingsManagement::打开二级界面) return;
+    isPointerOver = true;
+    if (!highlightedSprite.empty() && spriteRenderer) {
+        AudioManager::PlaySoundEffect(5);
+        spriteRenderer->sprite = highlightedSprite;
+    }
+}
+
+void Collider2DButton::onPointerExit() {
+    isPointerOver = false;
+    if (!normalSprite.empty() && spriteRenderer) spriteRenderer->sprite = normalSprite;
+}
+
+void Collider2DButton::update() {
+    if (isPointerOver && world().input().pointerDown(eng::PointerButton::Left)) onClick();
+}
+
+LAWN_COMPONENT(Collider2DButton)

@@ -1,0 +1,56 @@
+#include "lawn/shovel.h"
+
+#include "lawn/cursor_management.h"
+#include "lawn/glove.h"
+#include "plants/standins/audio_manager_standin.h"
+#include "platform/input.h"
+#include "platform/render.h"
+#include "platform/templates.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+void Shovel::followPointer() {
+    auto* cam = eng::Camera::main();
+    if (!cam) return;
+    mouseWorldPos = cam->screenToWorld(world().input().pointerScreen());
+    gameObject().setPosition(mouseWorldPos);
+}
+
+void Shovel::update() {
+    followPointer();
+    // The cell under the press has dug already.
+    auto& in = world().input();
+    if (in.pointerDown(eng::PointerButton::Left) || in.pointerDown(eng::PointerButton::Right))
+        取消();
+}
+
+void Shovel::取消() {
+    CursorManagement::setVisible(true);
+    if (auto* slot = shovelUI.get()) slot->setActive(true);
+    gameObject().setActive(false);
+}
+
+void Shovel::clickShovel() {
+    if (shown()) {
+        取消();
+        return;
+    }
+    if (auto* g = glove.get())
+        if (auto* tool = g->getComponent<Glove>(); tool && tool->shown()) tool->取消();
+    if (auto* slot = shovelUI.get()) slot->setActive(false);
+    CursorManagement::setVisible(false);
+    gameObject().setActive(true);
+    followPointer();
+    AudioManager::PlaySoundEffect(31);
+}
+
+void ShovelSlot::awake() {
+    if (auto* button = getComponent<eng::Button>())
+        button->onClick.add([this] {
+            if (auto* obj = shovel.get())
+                if (auto* tool = obj->getComponent<Shovel>()) tool->clickShovel();
+        });
+}
+
+LAWN_COMPONENT(Shovel)
+LAWN_COMPONENT(ShovelSlot)

@@ -1,0 +1,12 @@
+#include "lawn/standins/settings_panel_standin.h"
+
+#include "platform/log.h"
+
+bool SettingsPanelStandin::ToggleGameSettings(eng::GameObject* controller) {
+    if (controller)
+        for (const auto& c : controller->components())
+            if (c->hasOperation("ToggleGameSettings")) return c->call("ToggleGameSettings");
+    ++unanswered;
+    eng::log::debug("settings panel not built yet");
+    return false;
+}

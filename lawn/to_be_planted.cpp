@@ -1,0 +1,47 @@
+#include "lawn/to_be_planted.h"
+
+#include "platform/input.h"
+#include "platform/templates.h"
+#include "platform/world.h"
+
+void ToBePlanted::awake() {
+    // Only one hand per battle: a second ghost removes itself.
+    if (instance && instance.get() != this) {
+        world().destroy(&gameObject());
+        return;
+    }
+    instance = eng::Ref<ToBePlanted>(this);
+    spriteRenderer = eng::Ref<eng::SpriteRenderer>(getComponent<eng::SpriteRenderer>());
+    // Nothing is in hand when the battle begins.
+    hide();
+}
+
+void ToBePlanted::onDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+void ToBePlanted::followPointer() {
+    auto* cam = eng::Camera::main();
+    if (!cam) return;
+    mouseWorldPos = cam->screenToWorld(world().input().pointerScreen());
+    gameObject().setPosition(mouseWorldPos);
+}
+
+void ToBePlanted::update() {
+    followPointer();
+    // Cells have seen this press already, so a plant went down before the hand empties.
+    auto& in = world().input();
+    if (in.pointerDown(eng::PointerButton::Left) || in.pointerDown(eng::PointerButton::Right))
+        hide();
+}
+
+void ToBePlanted::showPlantPreview(const std::string& name) {
+    plantName = name;
+    if (spriteRenderer) spriteRenderer->sprite = "Sprites/Plants/" + name;
+    gameObject().setActive(true);
+    followPointer();
+}
+
+void ToBePlanted::hide() { gameObject().setActive(false); }
+
+LAWN_COMPONENT(ToBePlanted)
