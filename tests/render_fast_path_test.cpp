@@ -150,21 +150,28 @@ TEST_F(FastSpritePath, DrawsWhatTheRendererDrew) {
         p.drawSpritePart(k, {0.5f, 0, 0.5f, 1}, {180, 150, 40, 48}, Color::white());
         sprite({200, 180}, size, 0, Color::white(), false, true);
     };
-    Frame before(320, 200, false), after(320, 200, true);
-    scene(*before.painter, false);
-    scene(*after.painter, true);
-    SDL_RenderFlush(before.renderer);
-    SDL_RenderFlush(after.renderer);
-    EXPECT_EQ(before.painter->directBlits(), 0u);
-    EXPECT_EQ(after.painter->directBlits(), size_t(fastDraws));
+    // With the cache budget at nothing each drawing evicts the last: cached runs, surfaces and
+    // textures made on demand are let go in the middle of a frame.
+    for (size_t budget : {size_t(64) << 20, size_t(1)}) {
+        SCOPED_TRACE(testing::Message() << "budget " << budget);
+        Frame before(320, 200, false), after(320, 200, true);
+        after.painter->setBudget(budget, budget);
+        fastDraws = 0;
+        scene(*before.painter, false);
+        scene(*after.painter, true);
+        SDL_RenderFlush(before.renderer);
+        SDL_RenderFlush(after.renderer);
+        EXPECT_EQ(before.painter->directBlits(), 0u);
+        EXPECT_EQ(after.painter->directBlits(), size_t(fastDraws));
 
-    Comparison c = compare(before, after);
-    EXPECT_GT(c.touched, 320 * 200 / 2);  // the scene did draw
-    // The blits use SDL's own blend formulas: the same picture, give or take a rounding step in
-    // a few pixels should another SDL build pick other loops. A shifted or mirrored sprite, a
-    // lost clip or tint differs by far more, over many pixels.
-    EXPECT_LE(c.worst, 1) << c.where;
-    EXPECT_LT(c.differing, 320 * 200 / 100) << c.where;
+        Comparison c = compare(before, after);
+        EXPECT_GT(c.touched, 320 * 200 / 2);  // the scene did draw
+        // The blits use SDL's own blend formulas: the same picture, give or take a rounding step
+        // in a few pixels should another SDL build pick other loops. A shifted or mirrored
+        // sprite, a lost clip or tint differs by far more, over many pixels.
+        EXPECT_LE(c.worst, 1) << c.where;
+        EXPECT_LT(c.differing, 320 * 200 / 100) << c.where;
+    }
 }
 
 TEST_F(FastSpritePath, TurnsLikeTheRenderer) {
@@ -194,17 +201,21 @@ TEST_F(FastSpritePath, TurnsLikeTheRenderer) {
         p.drawSprite(k, {140, 160}, size, 33, Color::white(), true, true);
         p.popClip();
     };
-    Frame before(320, 200, false), after(320, 200, true);
-    scene(*before.painter);
-    scene(*after.painter);
-    SDL_RenderFlush(before.renderer);
-    SDL_RenderFlush(after.renderer);
-    EXPECT_EQ(after.painter->directBlits(), std::size(turns) + 1);
-    Comparison c = compare(before, after);
-    EXPECT_GT(c.touched, 320 * 200 / 4);
-    // SDL's own sampling and blend: a sample can land a rounding step apart now and then.
-    EXPECT_LE(c.worst, 1) << c.where;
-    EXPECT_LT(c.differing, 320 * 200 / 1000) << c.where;
+    for (size_t budget : {size_t(64) << 20, size_t(1)}) {
+        SCOPED_TRACE(testing::Message() << "budget " << budget);
+        Frame before(320, 200, false), after(320, 200, true);
+        after.painter->setBudget(budget, budget);
+        scene(*before.painter);
+        scene(*after.painter);
+        SDL_RenderFlush(before.renderer);
+        SDL_RenderFlush(after.renderer);
+        EXPECT_EQ(after.painter->directBlits(), std::size(turns) + 1);
+        Comparison c = compare(before, after);
+        EXPECT_GT(c.touched, 320 * 200 / 4);
+        // SDL's own sampling and blend: a sample can land a rounding step apart now and then.
+        EXPECT_LE(c.worst, 1) << c.where;
+        EXPECT_LT(c.differing, 320 * 200 / 1000) << c.where;
+    }
 }
 
 TEST(SpanSprite, BlendsLikeThePlainFormula) {
