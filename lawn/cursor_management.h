@@ -10,8 +10,8 @@
 
 class CursorManagement : public eng::Component {
   public:
-    static constexpr const char* kDefault = "Sprites/特殊/光标/CursorDefault";
-    static constexpr const char* kClick = "Sprites/特殊/光标/CursorClick";
+    static constexpr const char* kDefault = "Sprites/Cursors/CursorDefault";
+    static constexpr const char* kClick = "Sprites/Cursors/CursorClick";
 
     static inline eng::Ref<CursorManagement> instance;
     static inline std::array<std::string, 2> 光标{};

@@ -12,7 +12,7 @@
 #include "platform/templates.h"
 #include "platform/world.h"
 #include "zombies/zombie_management.h"
-#if __has_include("lawn/card.h") && __has_include("sun/sun_number.h")
+#if __has_include("lawn/card.cpp") && __has_include("sun/sun_number.cpp")
 #include "lawn/card.h"
 #include "sun/sun_number.h"
 #define LAWN_HAVE_CARDS 1
