@@ -19,6 +19,7 @@ void GloveUI倒计时::启动冷却() {
     剩余倒计时 = 倒计时时长;
     if (auto* mask = 倒计时遮罩.get()) mask->setActive(true);
     if (auto* sign = 能否使用.get()) sign->setActive(true);
+    if (auto* rect = 倒计时遮罩RectTransform.get()) rect->setHeight(maskHeight);
 }
 
 void GloveUI倒计时::重置冷却() {
@@ -36,7 +37,7 @@ void GloveUI倒计时::update() {
     剩余倒计时 -= static_cast<float>(world().clock().deltaTime());
     if (auto* rect = 倒计时遮罩RectTransform.get()) {
         float share = 倒计时时长 > 0 ? std::clamp(剩余倒计时 / 倒计时时长, 0.0f, 1.0f) : 0.0f;
-        rect->setHeight(kMaskHeight * share);
+        rect->setHeight(maskHeight * share);
     }
 }
 

@@ -6,8 +6,6 @@
 
 class GloveUI倒计时 : public eng::Component {
   public:
-    static constexpr float kMaskHeight = 60;
-
     eng::Ref<eng::GameObject> glove;
     float 倒计时时长 = 5;
     eng::Ref<eng::GameObject> 倒计时遮罩;
@@ -15,6 +13,7 @@ class GloveUI倒计时 : public eng::Component {
     eng::Ref<eng::RectTransform> 倒计时遮罩RectTransform;
     float 剩余倒计时 = 0;
     bool 冷却中 = false;
+    float maskHeight = 60;  // the mask's full height, canvas units
 
     void awake() override;
     void update() override;
@@ -27,6 +26,7 @@ class GloveUI倒计时 : public eng::Component {
             .field("倒计时时长", &GloveUI倒计时::倒计时时长)
             .field("倒计时遮罩", &GloveUI倒计时::倒计时遮罩)
             .field("能否使用", &GloveUI倒计时::能否使用)
+            .field("maskHeight", &GloveUI倒计时::maskHeight)
             .op("启动冷却", &GloveUI倒计时::启动冷却)
             .op("重置冷却", &GloveUI倒计时::重置冷却);
     }
