@@ -12,6 +12,10 @@
 #include "platform/templates.h"
 #include "platform/world.h"
 #include "zombies/zombie_management.h"
+#if __has_include("zombies/zombie.cpp")
+#include "zombies/zombie.h"
+#define LAWN_HAVE_ZOMBIES 1
+#endif
 #if __has_include("lawn/card.cpp") && __has_include("sun/sun_number.cpp")
 #include "lawn/card.h"
 #include "sun/sun_number.h"
@@ -177,6 +181,9 @@ void PlantingManagement::GenerateBushes(int minBushes, int maxBushes) {
             continue;
         }
         bush->setLocalPosition({0, 0});
+#ifdef LAWN_HAVE_ZOMBIES
+        if (auto* zombie = bush->getComponent<Zombie>()) zombie->pos_row = cell->row;
+#endif
     }
 }
 
