@@ -1,11 +1,11 @@
 #include "battle/game_management.h"
 
 #include "battle/begin_management.h"
+#include "battle/end_menu.h"
 #include "battle/event_handler.h"
 #include "battle/standins/bg_music_control_standin.h"
-#include "battle/standins/end_menu_standin.h"
-#include "battle/standins/ui_management_standin.h"
 #include "battle/standins/zombie_management_standin.h"
+#include "battle/ui_management.h"
 #include "lawn/plant_grid.h"
 #include "platform/log.h"
 #include "platform/render.h"

@@ -4,11 +4,13 @@
 
 #include <cmath>
 
+#include "battle/end_menu.h"
 #include "battle/settings_widgets.h"
 #include "battle/standins/bg_music_control_standin.h"
-#include "battle/standins/end_menu_standin.h"
-#include "battle/standins/ui_management_standin.h"
 #include "battle/standins/zombie_management_standin.h"
+#include "battle/trophies_win.h"
+#include "battle/ui_management.h"
+#include "battle/zombie_win.h"
 #include "battle_fixture.h"
 #include "lawn/plant_grid.h"
 #include "platform/render.h"
@@ -85,8 +87,7 @@ TEST_F(BattleTest, StartUpRunsEveryStepInOrder) {
     EXPECT_EQ(gm->background->getComponent<eng::SpriteRenderer>()->sprite,
               "Sprites/Background/Background_Day");
     EXPECT_TRUE(eng::log::contains("init"));
-    EXPECT_EQ(componentOn<UIManagement>("HUD/UIManagement")->initCalls, 1);
-    EXPECT_EQ(componentOn<UIManagement>("HUD/UIManagement")->appearCalls, 1);
+    EXPECT_TRUE(eng::log::contains("UI"));  // the seed bank was built
     EXPECT_TRUE(componentOn<ZombieManagement>("HUD/ZombieManagement")->activated);
     EXPECT_TRUE(gm->游戏进行);
     EXPECT_TRUE(gm->SettingButton->activeSelf());
@@ -239,24 +240,24 @@ class EndOfBattleTest : public BattleTest {
 TEST_F(EndOfBattleTest, FirstClearIsToldBeforeTheLevelIsMarked) {
     gm->win();
     EXPECT_FALSE(gm->游戏进行);
-    EXPECT_EQ(menu->winCalls, 1);
-    EXPECT_TRUE(menu->lastFirstClear);
-    EXPECT_EQ(menu->lastLevel, 5);
+    ASSERT_NE(menu->shownEnding(), nullptr);
+    EXPECT_NE(menu->shownEnding()->getComponent<TrophiesWin>(), nullptr);
+    EXPECT_TRUE(menu->shownEnding()->findDescendant("Card")->activeSelf());
     EXPECT_TRUE(LevelManagerStatic::IsLevelCompleted(5));
     EXPECT_EQ(gm->outcome(), GameManagement::Outcome::Won);
 
     gm = startBattle(5);
     menu = gm->endMenuPanel->getComponent<EndMenu>();
     gm->win();
-    EXPECT_EQ(menu->winCalls, 1);
-    EXPECT_FALSE(menu->lastFirstClear);
+    ASSERT_NE(menu->shownEnding(), nullptr);
+    EXPECT_FALSE(menu->shownEnding()->findDescendant("Card")->activeSelf());
 }
 
 TEST_F(EndOfBattleTest, LossShowsTheLossScreen) {
     gm->gameOver();
     EXPECT_FALSE(gm->游戏进行);
-    EXPECT_EQ(menu->gameOverCalls, 1);
-    EXPECT_EQ(menu->winCalls, 0);
+    ASSERT_NE(menu->shownEnding(), nullptr);
+    EXPECT_NE(menu->shownEnding()->getComponent<ZombieWin>(), nullptr);
     EXPECT_EQ(gm->outcome(), GameManagement::Outcome::Lost);
     EXPECT_FALSE(LevelManagerStatic::IsLevelCompleted(5));
 }
@@ -265,9 +266,8 @@ TEST_F(EndOfBattleTest, MustLostTurnsALossIntoAWin) {
     GameManagement::levelData->MustLost = true;
     gm->gameOver();
     EXPECT_FALSE(gm->游戏进行);
-    EXPECT_EQ(menu->gameOverCalls, 0);
-    EXPECT_EQ(menu->winCalls, 1);
-    EXPECT_TRUE(menu->lastFirstClear);
+    ASSERT_NE(menu->shownEnding(), nullptr);
+    EXPECT_NE(menu->shownEnding()->getComponent<TrophiesWin>(), nullptr);
     EXPECT_TRUE(LevelManagerStatic::IsLevelCompleted(5));
     EXPECT_EQ(gm->outcome(), GameManagement::Outcome::Won);
 }

@@ -1,0 +1,65 @@
+#include "battle/end_menu.h"
+
+#include "battle/game_management.h"
+#include "battle/trophies_win.h"
+#include "battle/zombie_win.h"
+#include "plants/plant_struct.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/resources.h"
+#include "platform/templates.h"
+#include "platform/world.h"
+#include "presentation/managed_audio_source.h"
+
+void stopBattleMusic(eng::GameObject* audio) {
+    if (!audio) return;
+    if (auto* source = audio->getComponent<ManagedAudioSource>()) source->Stop();
+}
+
+void EndMenu::gameOver() {
+    if (已经产生结局提示) return;
+    auto* screen = world().spawn(zombieWin, eng::Vec2{0, 0}, 0);
+    已经产生结局提示 = true;
+    if (!screen) {
+        eng::log::warn("Missing end screen: " + zombieWin);
+        return;
+    }
+    ending_ = screen;
+    if (auto* z = screen->getComponent<ZombieWin>()) z->backgroundAudio = backgroundAudio;
+}
+
+void EndMenu::win(bool 初次通关, int level) {
+    if (已经产生结局提示) return;
+    auto* trophy = world().spawn(Trophies, eng::Vec2{0, 0}, 0);
+    已经产生结局提示 = true;
+    if (!trophy) {
+        eng::log::warn("Missing end screen: " + Trophies);
+        return;
+    }
+    ending_ = trophy;
+    if (auto* t = trophy->getComponent<TrophiesWin>()) t->backgroundAudio = backgroundAudio;
+
+    std::string plantSprite;
+    if (初次通关) {
+        const PlantStruct unlocked = PlantStructManager::GetPlantStructByGetLevel(level);
+        const std::string key = "Sprites/Plants/" + unlocked.plantName;
+        if (!unlocked.plantName.empty() && eng::resources::exists(key, ".svg")) {
+            eng::log::info("存在");
+            plantSprite = key;
+        }
+    }
+    const size_t entry = plantSprite.empty() ? 0 : 1;
+    auto* look = trophy->getComponent<eng::SpriteRenderer>();
+    if (look && entry < 背景.size()) look->sprite = 背景[entry];
+    if (auto* card = trophy->findDescendant("Card")) {
+        card->setActive(!plantSprite.empty());
+        if (auto* picture = card->getComponent<eng::SpriteRenderer>())
+            picture->sprite = plantSprite;
+    }
+}
+
+void EndMenu::winNow() {
+    if (auto* gm = GameManagement::instance.get()) gm->win();
+}
+
+LAWN_COMPONENT(EndMenu)

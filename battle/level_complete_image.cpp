@@ -1,0 +1,16 @@
+#include "battle/level_complete_image.h"
+
+#include "platform/templates.h"
+#include "progress/level_progress_standin.h"
+
+void LevelCompleteImageController::start() {
+    if (!levelCompleteImage) levelCompleteImage = gameObject().findDescendant("CompleteImage");
+    CheckLevelCompletion();
+}
+
+void LevelCompleteImageController::CheckLevelCompletion() {
+    if (!levelCompleteImage) return;
+    levelCompleteImage->setActive(mustShow || LevelManagerStatic::IsLevelCompleted(levelToCheck));
+}
+
+LAWN_COMPONENT(LevelCompleteImageController)
