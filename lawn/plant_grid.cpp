@@ -249,6 +249,11 @@ void PlantGrid::gloveDrop() {
     if (!shown(selectedGlove)) return;
     Plant* held = StaticThingsManagement::glovePlant.get();
     if (!held) return;
+    // A plant that died in the glove is let go, not put down: it would block the cell.
+    if (held->deathHandled()) {
+        StaticThingsManagement::glovePlant.reset();
+        return;
+    }
     AudioManager::PlaySoundEffect(32);
     auto& plantObj = held->gameObject();
     if (auto* parent = plantObj.parent())
