@@ -1,0 +1,108 @@
+#pragma once
+// Detection regions: trigger boxes that watch for walkers and drive the owning plant's "Attack"
+// parameter. The region decides when a plant attacks; the plant's attack animation decides what
+// the attack does.
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "platform/animation.h"
+#include "platform/objects.h"
+#include "platform/physics.h"
+#include "platform/time.h"
+
+class Plant;
+class Zombie;
+
+namespace detection {
+// Walkers enter the lawn at this x; plant-wide regions reach from the plant to here.
+constexpr float kLawnRightEdge = 5.3f;
+// The walker of an object tagged "Zombie", or null (charmed walkers carry another tag).
+Zombie* walkerOf(eng::GameObject* obj);
+// A listed walker that can no longer decide anything: gone, dead or dying, or charmed.
+bool isStale(eng::GameObject* obj);
+// The owning plant: `myPlant` when set, else the nearest plant on this object or above it.
+Plant* owningPlant(const eng::Ref<eng::GameObject>& myPlant, const eng::GameObject& region);
+}  // namespace detection
+
+// The plant's row from the plant to the lawn's right edge; "Attack" as a flag, or as a trigger
+// fired every `attackInterval()` while a walker is listed.
+class DetectZombieRegion : public eng::Component {
+  public:
+    enum class AttackSpeed : int32_t { Fast = 0, Slow = 1 };
+
+    AttackSpeed attackSpeed = AttackSpeed::Fast;
+    eng::Ref<eng::GameObject> myPlant;
+    eng::Ref<eng::BoxCollider> myCollider;                   // the box on this object
+    std::vector<eng::Ref<eng::GameObject>> zombiesInRegion;  // in order of entry, no duplicates
+    eng::Ref<eng::Animator> plantAnimator;
+    bool isTriggerAttack = false;
+
+    float attackInterval() const { return attackSpeed == AttackSpeed::Slow ? 3.0f : 1.4f; }
+
+    void start() override;
+    virtual void 重新计算区域();
+    void update() override;
+    void onTriggerEnter(eng::Collider& other) override;
+    void onTriggerExit(eng::Collider& other) override;
+
+    void TriggerAttack();
+    void StopAttack();
+    bool IsZombieInRow(Zombie* zombieGeneric) const;
+    // Drops entries that can no longer decide anything; true when one was dropped.
+    bool pruneStale();
+    Plant* plant() const;
+
+    template <class B>
+    static void describe(B& b) {
+        b.field("attackSpeed", &DetectZombieRegion::attackSpeed)
+            .field("myPlant", &DetectZombieRegion::myPlant)
+            .op("重新计算区域", &DetectZombieRegion::重新计算区域)
+            .op("TriggerAttack", &DetectZombieRegion::TriggerAttack)
+            .op("StopAttack", &DetectZombieRegion::StopAttack);
+    }
+
+  protected:
+    // Finds the state machine and the kind of its "Attack", starts the repeat routine.
+    void detectAttackKind();
+    void resizeBox();
+    void restartBox();
+    eng::Routine 重复攻击();
+};
+
+// A short-range box whose size comes with the template; never resized.
+class StaticDetecter : public DetectZombieRegion {
+  public:
+    void start() override;
+    void 重新计算区域() override;
+
+    template <class B>
+    static void describe(B& b) {
+        DetectZombieRegion::describe(b);
+    }
+};
+
+// The plant's row and the rows beside it, to the lawn's right edge; "Attack" as a flag.
+class DetectZombie3Row : public eng::Component {
+  public:
+    eng::Ref<eng::GameObject> myPlant;
+    eng::Ref<eng::BoxCollider> myCollider;
+    std::set<eng::GameObject*> zombiesInRange;  // identities only; entries are checked before use
+
+    void start() override;
+    void update() override;
+    void onTriggerEnter(eng::Collider& other) override;
+    void onTriggerExit(eng::Collider& other) override;
+    Plant* plant() const;
+    // Drops walkers that can no longer decide anything; lowers "Attack" when none is left.
+    void pruneStale();
+
+    template <class B>
+    static void describe(B& b) {
+        b.field("myPlant", &DetectZombie3Row::myPlant);
+    }
+
+  private:
+    std::vector<eng::Ref<eng::GameObject>> refs_;  // the set's objects, to tell the gone ones
+    void setAttack(bool on);
+};
