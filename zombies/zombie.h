@@ -13,6 +13,7 @@
 #include "zombies/zombie_status.h"
 
 class Plant;
+enum class PoolType : int32_t;
 
 class Zombie : public eng::Component {
   public:
@@ -156,6 +157,7 @@ class Zombie : public eng::Component {
     // Whether the dying bleed is running, and the hit-flash strength now (0 .. 0.2).
     bool bleeding() const { return bleeding_; }
     float flashAlpha() const { return flashAlpha_; }
+    eng::Color blendColor() const { return blendColor_; }
     // Removes this walker from the spawner's head count (never counts twice).
     void leaveHeadCount();
 
@@ -195,23 +197,33 @@ class Zombie : public eng::Component {
   protected:
     eng::GameObject* part(std::string_view name) const;
     eng::Collider* collider() const;
+    bool attackSet();
+    void startEating(eng::GameObject* target);
+    void stopEating();
     void 应用铁门行走显示();
     void 应用铁门啃咬显示();
     void 应用铁门无门行走显示();
     void 应用断臂强制显示();
     void 铁门状态();
     void buildDoorLists();
-    void startEating(eng::GameObject* target);
+    void showOnly(const std::vector<eng::Ref<eng::GameObject>>& shown);
+    void loadPendant(const char* newName, const char* classicName, int loadType,
+                     const std::string& s1, const std::string& s2, const std::string& s3,
+                     const std::string& classicDrop);
     eng::Routine 流血();
     eng::Routine 淡出();
     eng::Routine 减速计时();
     void playRandomClip(const char* a, const char* b);
-    void spawnPooledDrop(int poolType, eng::GameObject* at, const std::string& sprite);
+    void spawnPooledDrop(PoolType type, eng::GameObject* at, const std::string& sprite);
+    void placeDrop(eng::GameObject* d, eng::Vec2 at, const std::string& sprite);
+    void applyTint();
     std::string currentSortingLayer() const;
 
   private:
     bool bleeding_ = false;
-    bool counted_ = false;  // still in the spawner's head count
+    bool leftCount_ = false;  // already taken off the spawner's head count
+    bool headHidden_ = false;
     float flashAlpha_ = 0;
     int32_t sortingStep_ = 0;
+    eng::Color blendColor_{1, 1, 1, 1};  // the status tint, alpha fades at death
 };
