@@ -16,11 +16,14 @@ class ThrowBullet : public eng::Component {
     // Below this launch distance the arc would be degenerate; the shot flies this far instead.
     static constexpr float kMinArcDistance = 0.01f;
     static constexpr float kMissDrop = 0.5f;
+    static constexpr double kSplashLifetime = 0.3;
 
     float speed = 4;
     float rotateSpeed = 4;
     int32_t hurt = 60;
-    std::string boomParticle;
+    std::string boomParticle;  // burst picture, skipped in performance mode
+    // Spawned at every burst, performance mode or not: the splash hurts, so it is no picture.
+    std::string splashTemplate;
     eng::Ref<Plant> myPlant;
     int32_t row = 0;
     bool boom = false;
@@ -50,6 +53,7 @@ class ThrowBullet : public eng::Component {
             .field("rotateSpeed", &ThrowBullet::rotateSpeed)
             .field("hurt", &ThrowBullet::hurt)
             .field("boomParticle", &ThrowBullet::boomParticle)
+            .field("splashTemplate", &ThrowBullet::splashTemplate)
             .field("bulletType", &ThrowBullet::bulletType)
             .field("附加中毒层数", &ThrowBullet::附加中毒层数)
             .field("引爆中毒层数", &ThrowBullet::引爆中毒层数)

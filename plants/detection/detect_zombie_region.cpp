@@ -1,0 +1,217 @@
+#include "plants/detection/detect_zombie_region.h"
+
+#include <algorithm>
+
+#include "plants/plant.h"
+#include "platform/log.h"
+#include "platform/templates.h"
+#include "zombies/zombie.h"
+
+namespace detection {
+
+Zombie* walkerOf(eng::GameObject* obj) {
+    if (!obj || obj->destroyed() || !obj->compareTag("Zombie")) return nullptr;
+    return obj->getComponent<Zombie>();
+}
+
+bool isStale(eng::GameObject* obj) {
+    if (!obj || obj->destroyed()) return true;
+    auto* z = obj->getComponent<Zombie>();
+    return !z || !z->alive || z->dying || z->debuff.魅惑;
+}
+
+Plant* owningPlant(const eng::Ref<eng::GameObject>& myPlant, const eng::GameObject& region) {
+    if (auto* p = myPlant.get()) return p->getComponent<Plant>();
+    return region.getComponentInParent<Plant>();
+}
+
+}  // namespace detection
+
+namespace {
+
+void setAttackFlag(Plant* p, bool on) {
+    if (!p || !p->animator) return;
+    if (p->animator->hasParameter("Attack", eng::anim::ParamKind::Bool))
+        p->animator->setBool("Attack", on);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- DetectZombieRegion
+
+Plant* DetectZombieRegion::plant() const { return detection::owningPlant(myPlant, gameObject()); }
+
+void DetectZombieRegion::detectAttackKind() {
+    auto* p = plant();
+    plantAnimator = eng::Ref<eng::Animator>(p ? p->animator.get() : nullptr);
+    if (!plantAnimator && p) plantAnimator = eng::Ref(p->getComponent<eng::Animator>());
+    isTriggerAttack = false;
+    if (!plantAnimator) {
+        eng::log::warn("检测区域: 植物没有 Animator");
+        return;
+    }
+    if (const auto* c = plantAnimator->controllerData()) {
+        int i = c->findParameter("Attack");
+        if (i >= 0 && c->parameters[i].kind == eng::anim::ParamKind::Trigger) {
+            isTriggerAttack = true;
+            startRoutine(重复攻击());
+        }
+    }
+}
+
+void DetectZombieRegion::resizeBox() {
+    auto* box = myCollider.get();
+    auto* p = plant();
+    if (!box || !p) return;
+    // A plant standing beyond the entry line gets an empty box rather than a negative one.
+    float width = std::max(0.0f, detection::kLawnRightEdge - p->gameObject().position().x);
+    box->size = {width, box->size.y};
+    box->offset = {width / 2, 0};
+}
+
+void DetectZombieRegion::restartBox() {
+    if (auto* box = myCollider.get()) {
+        box->setEnabled(false);
+        box->setEnabled(true);
+    }
+}
+
+void DetectZombieRegion::start() {
+    if (!myCollider) myCollider = eng::Ref(getComponent<eng::BoxCollider>());
+    detectAttackKind();
+    resizeBox();
+    if (auto* box = myCollider.get()) box->setEnabled(true);
+}
+
+void DetectZombieRegion::重新计算区域() {
+    if (!myCollider) myCollider = eng::Ref(getComponent<eng::BoxCollider>());
+    resizeBox();
+    if (auto* box = myCollider.get()) box->setEnabled(false);
+    if (!isTriggerAttack) StopAttack();
+    zombiesInRegion.clear();
+    if (auto* box = myCollider.get()) box->setEnabled(true);
+}
+
+bool DetectZombieRegion::pruneStale() {
+    auto before = zombiesInRegion.size();
+    std::erase_if(zombiesInRegion,
+                  [](const eng::Ref<eng::GameObject>& r) { return detection::isStale(r.get()); });
+    return zombiesInRegion.size() != before;
+}
+
+void DetectZombieRegion::update() {
+    // A walker that dies inside the box sends no leave report; without this the flag stays up.
+    if (!isTriggerAttack && pruneStale() && zombiesInRegion.empty()) StopAttack();
+}
+
+void DetectZombieRegion::onTriggerEnter(eng::Collider& other) {
+    auto* obj = &other.gameObject();
+    auto* z = detection::walkerOf(obj);
+    if (!z || !IsZombieInRow(z) || z->debuff.魅惑) return;
+    pruneStale();
+    eng::Ref<eng::GameObject> ref(obj);
+    if (std::find(zombiesInRegion.begin(), zombiesInRegion.end(), ref) == zombiesInRegion.end())
+        zombiesInRegion.push_back(ref);
+    if (!isTriggerAttack) TriggerAttack();
+}
+
+void DetectZombieRegion::onTriggerExit(eng::Collider& other) {
+    eng::Ref<eng::GameObject> ref(&other.gameObject());
+    std::erase(zombiesInRegion, ref);
+    pruneStale();
+    if (!isTriggerAttack && zombiesInRegion.empty()) StopAttack();
+}
+
+void DetectZombieRegion::TriggerAttack() { setAttackFlag(plant(), true); }
+void DetectZombieRegion::StopAttack() { setAttackFlag(plant(), false); }
+
+bool DetectZombieRegion::IsZombieInRow(Zombie* zombieGeneric) const {
+    auto* p = plant();
+    return zombieGeneric && p && zombieGeneric->pos_row == p->row;
+}
+
+eng::Routine DetectZombieRegion::重复攻击() {
+    for (;;) {
+        pruneStale();
+        if (!zombiesInRegion.empty())
+            if (auto* a = plantAnimator.get()) a->setTrigger("Attack");
+        co_await eng::wait(attackInterval());
+    }
+}
+
+LAWN_COMPONENT(DetectZombieRegion)
+
+// ---------------------------------------------------------------- StaticDetecter
+
+void StaticDetecter::start() {
+    if (!myCollider) myCollider = eng::Ref(getComponent<eng::BoxCollider>());
+    detectAttackKind();
+    if (auto* box = myCollider.get()) box->setEnabled(true);
+}
+
+void StaticDetecter::重新计算区域() {
+    if (!myCollider) myCollider = eng::Ref(getComponent<eng::BoxCollider>());
+    if (auto* box = myCollider.get()) box->setEnabled(false);
+    StopAttack();
+    zombiesInRegion.clear();
+    if (auto* box = myCollider.get()) box->setEnabled(true);
+}
+
+LAWN_COMPONENT(StaticDetecter)
+
+// ---------------------------------------------------------------- DetectZombie3Row
+
+Plant* DetectZombie3Row::plant() const { return detection::owningPlant(myPlant, gameObject()); }
+
+void DetectZombie3Row::start() {
+    if (!myCollider) myCollider = eng::Ref(getComponent<eng::BoxCollider>());
+    auto* box = myCollider.get();
+    auto* p = plant();
+    if (box && p) {
+        float width = std::max(0.0f, detection::kLawnRightEdge - p->gameObject().position().x);
+        box->size = {width, box->size.y};
+        box->offset = {width / 2, 0};
+    }
+    if (box) box->setEnabled(true);
+}
+
+void DetectZombie3Row::setAttack(bool on) { setAttackFlag(plant(), on); }
+
+void DetectZombie3Row::pruneStale() {
+    bool dropped = false;
+    for (auto it = refs_.begin(); it != refs_.end();) {
+        auto* obj = it->get();
+        if (obj && !detection::isStale(obj)) {
+            ++it;
+            continue;
+        }
+        dropped = true;
+        it = refs_.erase(it);
+    }
+    if (!dropped) return;
+    zombiesInRange.clear();
+    for (auto& r : refs_) zombiesInRange.insert(r.get());
+    if (zombiesInRange.empty()) setAttack(false);
+}
+
+void DetectZombie3Row::update() { pruneStale(); }
+
+void DetectZombie3Row::onTriggerEnter(eng::Collider& other) {
+    auto* obj = &other.gameObject();
+    auto* z = detection::walkerOf(obj);
+    auto* p = plant();
+    if (!z || !p || z->pos_row < p->row - 1 || z->pos_row > p->row + 1) return;
+    pruneStale();
+    if (zombiesInRange.insert(obj).second) refs_.emplace_back(obj);
+    if (zombiesInRange.size() == 1) setAttack(true);
+}
+
+void DetectZombie3Row::onTriggerExit(eng::Collider& other) {
+    auto* obj = &other.gameObject();
+    if (!obj->compareTag("Zombie") || !zombiesInRange.count(obj)) return;
+    zombiesInRange.erase(obj);
+    std::erase(refs_, eng::Ref<eng::GameObject>(obj));
+    if (zombiesInRange.empty()) setAttack(false);
+}
+
+LAWN_COMPONENT(DetectZombie3Row)
