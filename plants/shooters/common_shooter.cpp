@@ -1,0 +1,71 @@
+#include "plants/shooters/common_shooter.h"
+
+#include <typeindex>
+
+#include "environments/effect_pool.h"
+#include "platform/log.h"
+#include "platform/templates.h"
+#include "platform/world.h"
+#include "presentation/audio_manager.h"
+#if __has_include("plants/projectiles/straight_bullet.cpp")
+#include "plants/projectiles/straight_bullet.h"
+#define LAWN_HAVE_STRAIGHT_BULLETS 1
+#endif
+
+namespace {
+constexpr int kShotSound = 21;
+constexpr int kFireBurstSound = 63;
+}  // namespace
+
+namespace shooters {
+
+bool setIntField(eng::GameObject& obj, std::string_view field, int value) {
+    for (auto& c : obj.components()) {
+        const eng::TypeInfo* type = eng::registry::find(std::type_index(typeid(*c)));
+        const eng::FieldInfo* f = type ? type->field(field) : nullptr;
+        if (!f) continue;
+        f->apply(*c, eng::Json(value), [](std::string_view) { return nullptr; });
+        return true;
+    }
+    return false;
+}
+
+eng::GameObject* spawnStraight(Plant& plant, const std::string& tmpl, eng::GameObject* muzzle) {
+    if (tmpl.empty()) {
+        eng::log::warn(eng::format("{0}: no projectile template", plant.gameObject().name()));
+        return nullptr;
+    }
+    eng::Vec2 at = muzzle ? muzzle->position() : plant.gameObject().position();
+    eng::GameObject* shot = plant.world().spawn(tmpl, at, 0);
+    if (!shot) return nullptr;
+#ifdef LAWN_HAVE_STRAIGHT_BULLETS
+    if (auto* bullet = shot->getComponent<StraightBullet>()) {
+        bullet->row = plant.row;
+        return shot;
+    }
+#endif
+    if (!setIntField(*shot, "row", plant.row))
+        eng::log::warn(eng::format("{0}: projectile without a row", tmpl));
+    return shot;
+}
+
+}  // namespace shooters
+
+void CommonShooter::fireEvent() {
+    shooters::spawnStraight(*this, pea, createPeaPosition.get());
+    AudioManager::PlaySoundEffect(kShotSound);
+}
+
+void JalapenoGatlingPea::AfterDestroy() {
+    eng::GameObject* fire = DynamicObjectPoolManager::GetObject(world(), PoolType::Fire);
+    if (fire) {
+        // The burst's row decides which walkers it reaches; a look-only copy has no row to set.
+        shooters::setIntField(*fire, "row", row);
+        fire->setPosition(gameObject().position());
+        fire->setRotation(0);
+    }
+    AudioManager::PlaySoundEffect(kFireBurstSound);
+}
+
+LAWN_COMPONENT(CommonShooter)
+LAWN_COMPONENT(JalapenoGatlingPea)
