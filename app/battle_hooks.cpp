@@ -7,6 +7,7 @@
 #include "battle/plant_management.h"
 #include "platform/log.h"
 #include "platform/world.h"
+#include "sun/sun_number.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void reportBattle(eng::Json& report) {
     report["level"] = GameManagement::level;
     report["outcome"] = outcomeName(gm->outcome());
     report["plants"] = PlantManagement::livePlants().size();
+    if (auto* counter = SunNumber::current()) report["sun"] = counter->GetSunNum();
 }
 
 [[maybe_unused]] const bool kWired = [] {

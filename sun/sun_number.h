@@ -18,6 +18,7 @@ class SunNumber : public eng::Component {
 
     void awake() override;
     void start() override;
+    void update() override;
 
     void addSun(int sunNum);
     void subSun(int sunNum);
@@ -35,5 +36,6 @@ class SunNumber : public eng::Component {
 
   private:
     void show();
-    bool started_ = false;
+    void takeStartValue();
+    bool startValuePending_ = false;
 };
