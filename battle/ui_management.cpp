@@ -62,7 +62,10 @@ void UIManagement::initUI() {
             rect->anchoredPosition = {static_cast<float>(cards_.size()) * kCardWidth, 0};
         cards_.push_back(eng::Ref<Card>(card));
     }
-    if (auto* counter = SunNumber::current()) counter->setCardGroup(cards_);
+    auto* gm = GameManagement::instance.get();
+    auto* sunText = gm ? gm->SunText.get() : nullptr;
+    if (auto* counter = sunText ? sunText->getComponent<SunNumber>() : nullptr)
+        counter->setCardGroup(cards_);
 
     const int count = static_cast<int>(names.size());
     setWidth(cardGroup, cardGroupWidth(count));

@@ -149,7 +149,9 @@ void Card::setCooldownShown(float fraction) {
 }
 
 int Card::counterSun() const {
-    auto* counter = SunNumber::current();
+    auto* gm = GameManagement::instance.get();
+    auto* text = gm ? gm->SunText.get() : nullptr;
+    auto* counter = text ? text->getComponent<SunNumber>() : nullptr;
     return counter ? counter->GetSunNum() : 0;
 }
 
