@@ -8,6 +8,8 @@
 #include "battle/game_management.h"
 #include "battle/standins/set_achievement_standin.h"
 #include "battle_fixture.h"
+#include "lawn/card.h"
+#include "plants/plant_struct.h"
 #include "plants/standins/audio_manager_standin.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -248,6 +250,38 @@ TEST_F(SunTest, CounterArithmeticRefusalNegativeSunAndTheAchievement) {
     EXPECT_EQ(SetAchievement::reported().size(), 2u);
     counter->subSun(100);
     EXPECT_EQ(SetAchievement::reported().size(), 2u);
+}
+
+TEST_F(SunTest, CardsFollowTheCounterAcrossNegativeSun) {
+    // A card that cools for no time, so only its cost decides.
+    auto makeCard = [&](const char* name) {
+        auto* card = world->createObject(name)->addComponent<Card>();
+        card->PlantStruct = PlantStructManager::GetPlantStructByName(name);
+        card->PlantStruct.CD = 0;
+        return card;
+    };
+    Card* cheap = makeCard("SunFlower");
+    Card* dear = makeCard("CommonShooter");
+    frames(2);
+    ASSERT_LT(cheap->sunNeeded, dear->sunNeeded);
+    ASSERT_LE(dear->sunNeeded, 150);
+    eng::Ref<Card> gone(makeCard("WallNut"));
+    counter->setCardGroup({cheap, dear, gone});
+    world->destroy(&gone->gameObject());
+    frames(1);
+
+    counter->addSun(-160);  // a walker's sun
+    EXPECT_FALSE(cheap->sunEnough);
+    EXPECT_FALSE(dear->sunEnough);
+    EXPECT_FALSE(cheap->clickable());
+    counter->addSun(10 + cheap->sunNeeded);
+    EXPECT_TRUE(cheap->sunEnough);
+    EXPECT_TRUE(cheap->clickable());
+    EXPECT_FALSE(dear->sunEnough);
+    counter->addSun(dear->sunNeeded - cheap->sunNeeded);
+    EXPECT_TRUE(dear->sunEnough);
+    counter->subSun(1);
+    EXPECT_FALSE(dear->sunEnough);
 }
 
 TEST_F(SunTest, CoinsRefuseToGoNegativeAndThePressWatcherSeesCoins) {
