@@ -43,7 +43,7 @@ void Glove::update() {
     auto& in = world().input();
     bool press =
         in.pointerDown(eng::PointerButton::Left) || in.pointerDown(eng::PointerButton::Right);
-    if (press && !held) 取消();
+    if (press && !held && world().clock().frameCount() != shownFrame_) 取消();
 }
 
 void Glove::取消() {
@@ -63,6 +63,7 @@ void Glove::clickGlove() {
     if (auto* slot = gloveUI.get()) slot->setActive(false);
     CursorManagement::setVisible(false);
     gameObject().setActive(true);
+    shownFrame_ = world().clock().frameCount();
     followPointer();
     AudioManager::PlaySoundEffect(31);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The glove taken from its slot in the HUD: a press on a plant picks it up, a press on a free
 // cell puts it down there (the cells do both), and the slot then cools down.
+#include <cstdint>
+
 #include "platform/math.h"
 #include "platform/objects.h"
 #include "platform/render.h"
@@ -33,6 +35,7 @@ class Glove : public eng::Component {
 
   private:
     void followPointer();
+    uint64_t shownFrame_ = ~uint64_t{0};  // the press of the opening click does not count
     void clearHeldImage();
 };
 

@@ -4,6 +4,7 @@
 
 #include "battle/game_management.h"
 #include "battle/plant_management.h"
+#include "lawn/card.h"
 #include "lawn/plant_grid.h"
 #include "lawn/to_be_planted.h"
 #include "plants/plant.h"
@@ -11,15 +12,11 @@
 #include "platform/random.h"
 #include "platform/templates.h"
 #include "platform/world.h"
+#include "sun/sun_number.h"
 #include "zombies/zombie_management.h"
 #if __has_include("zombies/zombie.cpp")
 #include "zombies/zombie.h"
 #define LAWN_HAVE_ZOMBIES 1
-#endif
-#if __has_include("lawn/card.cpp") && __has_include("sun/sun_number.cpp")
-#include "lawn/card.h"
-#include "sun/sun_number.h"
-#define LAWN_HAVE_CARDS 1
 #endif
 
 namespace {
@@ -57,11 +54,7 @@ void PlantingManagement::collectCells(eng::GameObject* obj) {
 }
 
 void PlantingManagement::clickPlant(const std::string& plant, Card* card) {
-#ifdef LAWN_HAVE_CARDS
     nowCard = eng::Ref<Card>(card);
-#else
-    (void)card;
-#endif
     ToBePlanted* ghost = toBePlanted_Script.get();
     if (!ghost) ghost = ToBePlanted::instance.get();
     if (ghost) ghost->showPlantPreview(plant);
@@ -69,14 +62,12 @@ void PlantingManagement::clickPlant(const std::string& plant, Card* card) {
 
 void PlantingManagement::plant() {
     ++plantingsCharged;
-#ifdef LAWN_HAVE_CARDS
     Card* card = nowCard.get();
     if (auto* gm = GameManagement::instance.get())
         if (auto* counter = gm->SunText.get(); counter && counter->activeInHierarchy())
             if (auto* sun = counter->getComponent<SunNumber>(); sun && card)
                 sun->subSun(card->sunNeeded);
     if (card) card->cooling();
-#endif
 }
 
 std::vector<PlantGrid*> PlantingManagement::GetRowGrids(int row) const {

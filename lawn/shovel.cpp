@@ -20,8 +20,9 @@ void Shovel::update() {
     followPointer();
     // The cell under the press has dug already.
     auto& in = world().input();
-    if (in.pointerDown(eng::PointerButton::Left) || in.pointerDown(eng::PointerButton::Right))
-        取消();
+    bool press =
+        in.pointerDown(eng::PointerButton::Left) || in.pointerDown(eng::PointerButton::Right);
+    if (press && world().clock().frameCount() != shownFrame_) 取消();
 }
 
 void Shovel::取消() {
@@ -40,6 +41,7 @@ void Shovel::clickShovel() {
     if (auto* slot = shovelUI.get()) slot->setActive(false);
     CursorManagement::setVisible(false);
     gameObject().setActive(true);
+    shownFrame_ = world().clock().frameCount();
     followPointer();
     AudioManager::PlaySoundEffect(31);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The shovel taken from its slot in the HUD: it follows the pointer in place of the system
 // pointer until the next press, which digs up the plant of an occupied cell (the cell does that).
+#include <cstdint>
+
 #include "platform/math.h"
 #include "platform/objects.h"
 
@@ -25,6 +27,7 @@ class Shovel : public eng::Component {
 
   private:
     void followPointer();
+    uint64_t shownFrame_ = ~uint64_t{0};  // the press of the opening click does not count
 };
 
 // The shovel's slot: a press on its button takes the shovel out or puts it back.

@@ -31,14 +31,16 @@ void ToBePlanted::update() {
     followPointer();
     // Cells have seen this press already, so a plant went down before the hand empties.
     auto& in = world().input();
-    if (in.pointerDown(eng::PointerButton::Left) || in.pointerDown(eng::PointerButton::Right))
-        hide();
+    bool press =
+        in.pointerDown(eng::PointerButton::Left) || in.pointerDown(eng::PointerButton::Right);
+    if (press && world().clock().frameCount() != shownFrame_) hide();
 }
 
 void ToBePlanted::showPlantPreview(const std::string& name) {
     plantName = name;
     if (spriteRenderer) spriteRenderer->sprite = "Sprites/Plants/" + name;
     gameObject().setActive(true);
+    shownFrame_ = world().clock().frameCount();
     followPointer();
 }
 

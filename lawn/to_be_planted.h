@@ -1,6 +1,7 @@
 #pragma once
 // The plant in hand after a seed card was clicked: a see-through picture that follows the
 // pointer until the next press. Cells read the plant's name from it when pressed.
+#include <cstdint>
 #include <string>
 
 #include "platform/math.h"
@@ -31,4 +32,6 @@ class ToBePlanted : public eng::Component {
 
   private:
     void followPointer();
+    // A click that ends in the frame it began opened the hand; its press must not close it.
+    uint64_t shownFrame_ = ~uint64_t{0};
 };

@@ -104,6 +104,28 @@ TEST_F(PlantingTools, ShovelStandsInForThePointerAndDigsUpOnePlant) {
     EXPECT_EQ(effects(), (std::vector<int>{31, 33}));
 }
 
+TEST_F(PlantingTools, AClickWithinOneFrameOnASlotTakesTheToolOut) {
+    startBattle();
+    for (auto* slot : {shovelSlot, gloveSlot}) {
+        eng::Rect px = slot->getComponent<eng::RectTransform>()->pixelRect();
+        eng::InputEvent e;
+        e.screen = {px.x + px.w / 2, px.y + px.h / 2};
+        for (auto kind : {eng::InputEvent::Kind::PointerMove, eng::InputEvent::Kind::PointerDown,
+                          eng::InputEvent::Kind::PointerUp}) {
+            e.kind = kind;
+            world->input().feed(e);
+        }
+        frames(1);
+        EXPECT_FALSE(slot->activeSelf()) << slot->name();
+    }
+    // The glove took over from the shovel; the next press on the lawn sends it back.
+    EXPECT_FALSE(shovelTool->shown());
+    EXPECT_TRUE(gloveTool->shown());
+    pressAt(at(cell(lawn, 4, 4)));
+    EXPECT_FALSE(gloveTool->shown());
+    EXPECT_TRUE(gloveSlot->activeSelf());
+}
+
 TEST_F(PlantingTools, BattleKeysPutTheOtherToolBackFirst) {
     startBattle();
     PlantGrid* from = cell(lawn, 1, 1);

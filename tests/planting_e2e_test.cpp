@@ -1,0 +1,100 @@
+// The real binary on level 1, played by a script: two shooters from the seed bank, one dug up
+// again with the shovel taken from its slot, and the battle keys.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/json.h"
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+};
+
+RunResult run(const std::string& args) {
+    RunResult r;
+    std::string cmd = std::string(LAWN_BINARY) + " " + args + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+eng::Json lastLine(const std::string& out) {
+    auto end = out.find_last_not_of('\n');
+    if (end == std::string::npos) return {};
+    auto start = out.rfind('\n', end);
+    return eng::Json::parse(out.substr(start == std::string::npos ? 0 : start + 1, end + 1),
+                            nullptr, false);
+}
+
+// World points of level 1: the first seed-bank card, the shovel's slot and the one row's cells.
+constexpr const char* kScript = R"(# plant, wait for the card to cool, plant again, dig one up
+3.5 click -4.07 2.58
+3.8 click -3.6 -0.15
+12.5 click -4.07 2.58
+12.8 click -2.7 -0.15
+13.5 click 2.89 2.61
+13.8 click -3.6 -0.15
+# the keys: shovel out and back, glove out and back
+14.5 key 1
+14.8 key 1
+15.1 key 2
+15.4 key 2
+)";
+
+TEST(PlantingBinaryTest, LevelOnePlantsFromTheSeedBankAndDigsOneUp) {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("lawn-e2e-planting-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "data");
+    std::ofstream(dir / "play.txt") << kScript;
+    std::string common = "--level 1 --headless --seed 7 --report --data-dir " +
+                         (dir / "data").string() + " --input " + (dir / "play.txt").string();
+
+    auto shot = dir / "end.png";
+    auto played = run(common + " --seconds 16 --screenshot " + shot.string());
+    ASSERT_EQ(played.status, 0) << played.out;
+    auto report = lastLine(played.out);
+    ASSERT_TRUE(report.is_object()) << played.out;
+    EXPECT_EQ(report["scene"], "GameScene");
+    EXPECT_EQ(report["level"], 1);
+    EXPECT_EQ(report["outcome"], "running");
+    EXPECT_EQ(report["plants"], 1);  // two planted, one dug up
+
+    // Stopped before the card had cooled: one shooter, paid from the 150 of a day level. No
+    // sky sun reaches the counter that early (the first falls 10 s at the soonest).
+    auto early = run(common + " --seconds 10");
+    ASSERT_EQ(early.status, 0);
+    auto earlyReport = lastLine(early.out);
+    ASSERT_TRUE(earlyReport.is_object()) << early.out;
+    EXPECT_EQ(earlyReport["plants"], 1);
+    EXPECT_EQ(earlyReport["sun"], 75);
+    // The second shooter took the other 75; sky sun comes in steps of 25.
+    ASSERT_TRUE(report["sun"].is_number_integer());
+    int sun = report["sun"].get<int>();
+    EXPECT_GE(sun, 0);
+    EXPECT_EQ(sun % 25, 0);
+    EXPECT_LT(sun, 75);
+
+    // The frame was written as a PNG; a battle in progress saves nothing.
+    std::ifstream png(shot, std::ios::binary);
+    char magic[4] = {};
+    png.read(magic, 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "data"));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
