@@ -1,10 +1,12 @@
 #include "plants/detection/detect_zombie_region.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "plants/plant.h"
 #include "platform/log.h"
 #include "platform/templates.h"
+#include "platform/world.h"
 #include "zombies/zombie.h"
 
 namespace detection {
@@ -52,10 +54,8 @@ void DetectZombieRegion::detectAttackKind() {
     }
     if (const auto* c = plantAnimator->controllerData()) {
         int i = c->findParameter("Attack");
-        if (i >= 0 && c->parameters[i].kind == eng::anim::ParamKind::Trigger) {
+        if (i >= 0 && c->parameters[i].kind == eng::anim::ParamKind::Trigger)
             isTriggerAttack = true;
-            startRoutine(重复攻击());
-        }
     }
 }
 
@@ -76,11 +76,26 @@ void DetectZombieRegion::restartBox() {
     }
 }
 
+void DetectZombieRegion::startRepeating() {
+    if (!isTriggerAttack) return;
+    // Trigger reports come with the next physics step; a walker already standing in the box
+    // must count for the first check, which is due now.
+    if (auto* box = myCollider.get(); box && box->enabled()) {
+        eng::Vec2 scale = box->gameObject().lossyScale();
+        eng::Vec2 size{box->size.x * std::abs(scale.x), box->size.y * std::abs(scale.y)};
+        for (auto* c : world().physics().overlapBoxAll(box->worldCenter(), size,
+                                                       box->gameObject().rotation()))
+            if (c != box) onTriggerEnter(*c);
+    }
+    startRoutine(重复攻击());
+}
+
 void DetectZombieRegion::start() {
     if (!myCollider) myCollider = eng::Ref(getComponent<eng::BoxCollider>());
     detectAttackKind();
     resizeBox();
     if (auto* box = myCollider.get()) box->setEnabled(true);
+    startRepeating();
 }
 
 void DetectZombieRegion::重新计算区域() {
@@ -147,6 +162,7 @@ void StaticDetecter::start() {
     if (!myCollider) myCollider = eng::Ref(getComponent<eng::BoxCollider>());
     detectAttackKind();
     if (auto* box = myCollider.get()) box->setEnabled(true);
+    startRepeating();
 }
 
 void StaticDetecter::重新计算区域() {

@@ -65,6 +65,8 @@ class DetectZombieRegion : public eng::Component {
   protected:
     // Finds the state machine and the kind of its "Attack", starts the repeat routine.
     void detectAttackKind();
+    // Trigger mode: lists the walkers already inside, then checks at once and every interval.
+    void startRepeating();
     void resizeBox();
     void restartBox();
     eng::Routine 重复攻击();
