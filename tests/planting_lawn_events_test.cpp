@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/random.h"
+#include "zombies/zombie_management.h"
 
 namespace {
 
@@ -154,6 +155,52 @@ TEST_F(PlantingLawn, NoBushesWhereTheLevelForbidsThem) {
     EXPECT_EQ(logged("生成灌木丛"), 0);
     seconds(61);  // the next round is scheduled all the same, and draws nothing either
     EXPECT_EQ(logged("生成灌木丛"), 0);
+}
+
+TEST_F(PlantingLawn, BushesGrowOnlyInTheRightFiveColumnsOneToACell) {
+    writeAsset("Prefabs/Test/Bush", R"({"name": "Bush", "tag": "Tombstone"})");
+    auto* spawnerObj = world->createObject("ZombieManagement");
+    auto* spawner = spawnerObj->addComponent<ZombieManagement>();
+    spawner->Bushes = {"Prefabs/Test/Bush"};
+    ZombieManagement::instance = eng::Ref<ZombieManagement>(spawner);
+    level->levelEnviornment = "Forest";
+    PlantingManagement* pm = lawnFor("_Forest");
+    ASSERT_NE(pm, nullptr);
+    for (int round = 0; round < 30; ++round) pm->GenerateBushes(3, 3);
+
+    std::set<int> columns;
+    int bushes = 0;
+    for (auto& ref : pm->plantgrids) {
+        auto& cellObj = ref->gameObject();
+        int here = 0;
+        for (size_t i = 0; i < cellObj.childCount(); ++i) {
+            auto* child = cellObj.child(i);
+            if (!child->compareTag("Tombstone")) continue;
+            ++here;
+            EXPECT_EQ(child->localPosition(), (eng::Vec2{0, 0}));
+        }
+        EXPECT_LE(here, 1) << cellObj.name();
+        if (here) columns.insert(cellObj.name()[6] - '0');
+        bushes += here;
+    }
+    // Far fewer than the 90 draws: occupied cells are skipped, not drawn again.
+    EXPECT_GT(bushes, 10);
+    EXPECT_LE(bushes, 25);
+    EXPECT_EQ(columns, (std::set<int>{4, 5, 6, 7, 8}));
+    ZombieManagement::resetStatics();
+}
+
+TEST_F(PlantingLawn, MissingBushTemplatesAreLoggedAndSkipped) {
+    auto* spawner = world->createObject("ZombieManagement")->addComponent<ZombieManagement>();
+    spawner->Bushes = {"Prefabs/Test/NoSuchBush"};
+    ZombieManagement::instance = eng::Ref<ZombieManagement>(spawner);
+    level->levelEnviornment = "Forest";
+    PlantingManagement* pm = lawnFor("_Forest");
+    ASSERT_NE(pm, nullptr);
+    pm->GenerateBushes(2, 2);
+    EXPECT_TRUE(eng::log::contains("Prefabs/Test/NoSuchBush", eng::LogLevel::Warning));
+    EXPECT_TRUE(world->findAllWithTag("Tombstone").empty());
+    ZombieManagement::resetStatics();
 }
 
 TEST_F(PlantingLawn, WorldButtonLightsUpAndClicksUnlessAPanelIsOpen) {
