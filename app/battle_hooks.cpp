@@ -6,20 +6,12 @@
 #include "battle/level_controller.h"
 #include "battle/plant_management.h"
 #include "platform/log.h"
+#include "platform/templates.h"
 #include "platform/world.h"
 #include "sun/sun_number.h"
+#include "zombies/zombie_management.h"
 
 namespace {
-
-// As a level button does: the number goes into BeginManagement, then the battle scene loads.
-bool launchLevel(int level, eng::World& world) {
-    if (!LevelController::hasLevel(level)) {
-        eng::log::warn(eng::format("Undefined level: {0}", level));
-        return false;
-    }
-    BeginManagement::level = level;
-    return world.loadSceneNow("GameScene");
-}
 
 const char* outcomeName(GameManagement::Outcome o) {
     switch (o) {
@@ -32,13 +24,51 @@ const char* outcomeName(GameManagement::Outcome o) {
     }
 }
 
+// The battle's own values while it runs.
+void battleValues(eng::Json& report) {
+    report["level"] = GameManagement::level;
+    report["outcome"] = outcomeName(GameManagement::instance->outcome());
+    report["plants"] = PlantManagement::livePlants().size();
+    report["zombies_spawned"] = ZombieManagement::spawnedTotal;
+    report["zombies_left"] = ZombieManagement::liveCount();
+    if (auto* counter = SunNumber::current()) report["sun"] = counter->GetSunNum();
+}
+
+// The end screens leave the battle scene, so the last battle's values are kept for the report.
+eng::Json lastBattle;
+
+class BattleReportProbe : public eng::Component {
+  public:
+    void lateUpdate() override {
+        GameManagement* gm = GameManagement::instance.get();
+        if (!gm || !gm->battleStarted()) return;
+        lastBattle = eng::Json::object();
+        battleValues(lastBattle);
+    }
+    template <class B>
+    static void describe(B&) {}
+};
+LAWN_COMPONENT(BattleReportProbe)
+
+// As a level button does: the number goes into BeginManagement, then the battle scene loads.
+bool launchLevel(int level, eng::World& world) {
+    if (!LevelController::hasLevel(level)) {
+        eng::log::warn(eng::format("Undefined level: {0}", level));
+        return false;
+    }
+    BeginManagement::level = level;
+    if (!world.loadSceneNow("GameScene")) return false;
+    world.createObject("BattleReportProbe")->addComponent<BattleReportProbe>();
+    return true;
+}
+
 void reportBattle(eng::Json& report) {
     GameManagement* gm = GameManagement::instance.get();
-    if (!gm || !gm->battleStarted()) return;
-    report["level"] = GameManagement::level;
-    report["outcome"] = outcomeName(gm->outcome());
-    report["plants"] = PlantManagement::livePlants().size();
-    if (auto* counter = SunNumber::current()) report["sun"] = counter->GetSunNum();
+    if (gm && gm->battleStarted()) {
+        battleValues(report);
+        return;
+    }
+    for (auto& [key, value] : lastBattle.items()) report[key] = value;
 }
 
 [[maybe_unused]] const bool kWired = [] {

@@ -4,7 +4,6 @@
 #include "battle/end_menu.h"
 #include "battle/event_handler.h"
 #include "battle/standins/bg_music_control_standin.h"
-#include "battle/standins/zombie_management_standin.h"
 #include "battle/ui_management.h"
 #include "lawn/plant_grid.h"
 #include "platform/log.h"
@@ -14,6 +13,7 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "progress/level_progress_standin.h"
+#include "zombies/zombie_management.h"
 
 namespace {
 

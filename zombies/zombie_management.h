@@ -77,6 +77,9 @@ class ZombieManagement : public eng::Component {
     // The head count, and every active walker component (walkers add and remove themselves).
     static inline std::vector<eng::Ref<eng::GameObject>> 场上僵尸;
     static inline std::vector<eng::Ref<Zombie>> allZombies;
+    static inline int spawnedTotal = 0;  // walkers that joined the head count this battle
+    // Walkers on the field that still exist.
+    static int liveCount();
     static void resetStatics();
 
     // --- Scene values ---
@@ -138,7 +141,6 @@ class ZombieManagement : public eng::Component {
     // Same, from a parsed schedule (`source` names it in log lines).
     void useSchedule(const eng::Json& j, const std::string& source);
     bool scheduleLoaded() const { return loaded_; }
-    bool climaxPlaying() const { return climax_; }
 
     template <class B>
     static void describe(B& b) {
@@ -155,11 +157,11 @@ class ZombieManagement : public eng::Component {
     }
 
   private:
+    void applySchedule(TimeNodes nodes);
     eng::Routine spawnRoutine(int totalCount);
     void refillRows();
     bool running() const;
     void loadTemplates();
     void returnFromClimax();
     bool loaded_ = false;
-    bool climax_ = false;
 };

@@ -1,7 +1,6 @@
 // Stand-ins for later work; each header says what replaces it.
 #include "battle/standins/bg_music_control_standin.h"
 #include "battle/standins/set_achievement_standin.h"
-#include "battle/standins/zombie_management_standin.h"
 #include "platform/log.h"
 #include "platform/templates.h"
 
@@ -9,5 +8,3 @@ void SetAchievement::SetAchievementCompleted(const std::string& name) {
     reported_.push_back(name);
     eng::log::info(eng::format("Achievement reported (not stored yet): {0}", name));
 }
-
-LAWN_COMPONENT(ZombieManagement)
