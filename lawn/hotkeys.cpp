@@ -11,11 +11,8 @@
 #include "platform/input.h"
 #include "platform/templates.h"
 #include "platform/world.h"
-#include "zombies/zombie_management.h"
-#if __has_include("zombies/zombie.cpp")
 #include "zombies/zombie.h"
-#define LAWN_HAVE_ZOMBIES 1
-#endif
+#include "zombies/zombie_management.h"
 
 namespace {
 template <class T>
@@ -46,10 +43,8 @@ void 快捷键::切换血量显示() {
     if (ZombieManagement::场上僵尸.empty() && plants.empty()) return;
     bool show = !GameManagement::是否显示血量;
     GameManagement::是否显示血量 = show;
-#ifdef LAWN_HAVE_ZOMBIES
     for (const auto& z : ZombieManagement::allZombies)
         if (auto* zombie = z.get()) zombie->变更血量显示(show);
-#endif
     std::erase_if(plants, [](const eng::Ref<Plant>& p) { return !p; });
     for (auto* p : PlantManagement::livePlants()) p->变更血量显示(show);
 }

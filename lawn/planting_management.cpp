@@ -13,11 +13,8 @@
 #include "platform/templates.h"
 #include "platform/world.h"
 #include "sun/sun_number.h"
-#include "zombies/zombie_management.h"
-#if __has_include("zombies/zombie.cpp")
 #include "zombies/zombie.h"
-#define LAWN_HAVE_ZOMBIES 1
-#endif
+#include "zombies/zombie_management.h"
 
 namespace {
 bool startsWithColumn(const std::string& name, int col) {
@@ -172,9 +169,7 @@ void PlantingManagement::GenerateBushes(int minBushes, int maxBushes) {
             continue;
         }
         bush->setLocalPosition({0, 0});
-#ifdef LAWN_HAVE_ZOMBIES
         if (auto* zombie = bush->getComponent<Zombie>()) zombie->pos_row = cell->row;
-#endif
     }
 }
 
