@@ -12,7 +12,6 @@ void ZombieWin::start() {
     stopBattleMusic(backgroundAudio.get());
     AudioManager::PlaySoundEffect(37);
     originalPosition = gameObject().position();
-    started_ = true;
 }
 
 void ZombieWin::update() {

@@ -26,7 +26,4 @@ class ZombieWin : public eng::Component {
             .op("Scream", &ZombieWin::Scream)
             .op("exitGame", &ZombieWin::exitGame);
     }
-
-  private:
-    bool started_ = false;
 };
