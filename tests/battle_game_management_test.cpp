@@ -7,7 +7,6 @@
 #include "battle/end_menu.h"
 #include "battle/settings_widgets.h"
 #include "battle/standins/bg_music_control_standin.h"
-#include "battle/standins/zombie_management_standin.h"
 #include "battle/trophies_win.h"
 #include "battle/ui_management.h"
 #include "battle/zombie_win.h"
@@ -15,6 +14,7 @@
 #include "lawn/plant_grid.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "zombies/zombie_management.h"
 
 namespace {
 
