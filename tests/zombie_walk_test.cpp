@@ -157,21 +157,25 @@ TEST_F(ZombieBattleTest, EveryEndLeavesTheHeadCountOnce) {
         {"charm then house line",
          [](Zombie* z) {
              z->切换魅惑状态();
-             z->gameObject().setPosition(z->gameObject().position() - eng::Vec2{1.8f, 0});
+             auto* line = z->world().find("GameOverLine");
+             z->gameObject().setPosition({line->position().x + 0.2f, z->gameObject().position().y});
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NE(armedBattle(), nullptr);
-        auto* a = walkerAtHouse(2.0f);
-        auto* b = walkerAtHouse(2.5f);
+        // Mid-lawn, away from the mowers.
+        auto* a = walkerAtHouse(5.5f);
+        auto* b = walkerAtHouse(6.0f);
         ASSERT_TRUE(a && b);
+        eng::Ref<eng::GameObject> bObj(&b->gameObject());
         ASSERT_EQ(ZombieManagement::场上僵尸.size(), 2u);
         c.end(a);
         seconds(6.0);
         // The other walker is still counted: removing `a` twice would have taken it too.
         ASSERT_EQ(ZombieManagement::场上僵尸.size(), 1u);
-        EXPECT_EQ(ZombieManagement::场上僵尸.front().get(), &b->gameObject());
+        EXPECT_TRUE(bObj);
+        EXPECT_EQ(ZombieManagement::场上僵尸.front().get(), bObj.get());
         world->loadSceneNow("Title");
         frames(1);
         reset();
