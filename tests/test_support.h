@@ -28,6 +28,7 @@ class WorldTest : public ::testing::Test {
     void SetUp() override {
         eng::log::clearHistory();
         eng::rng().reseed(1);
+        savedRoots = eng::resources::roots();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dataDir = freshTempDir(std::string(info->test_suite_name()) + "-" + info->name());
         eng::files::setDataDir(dataDir);
@@ -37,6 +38,8 @@ class WorldTest : public ::testing::Test {
     }
     void TearDown() override {
         world.reset();
+        // A test that points the resources elsewhere must not leave the next test without assets.
+        eng::resources::setRoots(savedRoots);
         std::filesystem::remove_all(dataDir);
     }
     void frames(int n, double dt = 1.0 / 60) {
@@ -46,6 +49,7 @@ class WorldTest : public ::testing::Test {
     void seconds(double s, double dt = 1.0 / 60) { frames(static_cast<int>(s / dt + 0.5), dt); }
 
     std::filesystem::path dataDir;
+    std::vector<std::filesystem::path> savedRoots;
     std::unique_ptr<eng::World> world;
 };
 
