@@ -50,9 +50,9 @@ TEST_F(ProjectileHits, PlantSidePeaPassesHiddenAndCharmedWalkers) {
     auto* otherRow = walker({2.2f, 0}, 1);
     auto* open = walker({2.8f, 0}, 0);
     auto* behind = walker({3.4f, 0}, 0);
-    auto* pea = fire("Pea", {0, 0}, 0);
+    eng::Ref<eng::GameObject> pea(fire("Pea", {0, 0}, 0));
     seconds(1.5);
-    EXPECT_TRUE(pea->destroyed() || !world->find("Pea"));
+    EXPECT_FALSE(pea);
     EXPECT_EQ(hidden->血量, 1000);
     EXPECT_EQ(charmed->血量, 1000);
     EXPECT_EQ(otherRow->血量, 1000);
@@ -69,11 +69,11 @@ TEST_F(ProjectileHits, ArrowHitsTheHiddenWalkerWithPoisonBonusAndLivesOneSecond)
     seconds(0.5);
     EXPECT_EQ(hidden->血量, 1000 - 110);
 
-    auto* spent = fire("Arrow", {0, 3}, 0);  // nothing in its way
+    eng::Ref<eng::GameObject> spent(fire("Arrow", {0, 3}, 0));  // nothing in its way
     seconds(0.9);
-    EXPECT_FALSE(spent->destroyed());
+    EXPECT_TRUE(spent);
     seconds(0.2);
-    EXPECT_EQ(world->find("Arrow"), nullptr);
+    EXPECT_FALSE(spent);
 }
 
 TEST_F(ProjectileHits, WalkerSidePeaPassesLowPlantsAndHitsTheFirstOrdinaryPlant) {
@@ -100,9 +100,9 @@ TEST_F(ProjectileHits, PassThroughFirePeaHitsEachWalkerOfItsRowOnce) {
     auto* c = walker({3, 0}, 0);
     c->buff.隐匿 = true;  // not spared by this kind
     auto* d = walker({2.5f, 0}, 1);
-    auto* pea = fire("SunFirePea", {0, 0}, 0);
+    eng::Ref<eng::GameObject> pea(fire("SunFirePea", {0, 0}, 0));
     seconds(1.2);
-    EXPECT_FALSE(pea->destroyed());  // still flying past the third
+    ASSERT_TRUE(pea);  // still flying past the third
     for (auto* z : {a, b, c}) EXPECT_EQ(z->血量, 960);
     EXPECT_EQ(d->血量, 1000);
     EXPECT_FALSE(pea->getComponent<StraightBullet>()->boomState);
@@ -169,14 +169,15 @@ TEST_F(ProjectileHits, FirePeaEndsTheSlowAndShowsItsImpact) {
     z->附加减速();
     frames(1);
     ASSERT_TRUE(z->冰冻效果中);
-    auto* pea = fire("FirePea", {0, 0}, 0);
-    seconds(0.3);
+    eng::Ref<eng::GameObject> pea(fire("FirePea", {0, 0}, 0));
+    seconds(0.25);
     EXPECT_EQ(z->血量, 960);
     EXPECT_FALSE(z->冰冻效果中);
     // It stops where it hit for its impact animation, then goes.
+    ASSERT_TRUE(pea);
     EXPECT_TRUE(pea->getComponent<StraightBullet>()->boomState);
     seconds(0.5);
-    EXPECT_EQ(world->find("FirePea"), nullptr);
+    EXPECT_FALSE(pea);
 }
 
 TEST_F(ProjectileHits, JalapenoPeaFireLineSide) {
@@ -201,7 +202,7 @@ TEST_F(ProjectileHits, JalapenoPeaFireLineSide) {
 
 TEST_F(ProjectileHits, MelonArcPeaksAThirdOfTheDistanceAndBurstsOnceWhenItMisses) {
     auto* z = walker({3, 0}, 0);
-    auto* obj = world->spawn("Prefabs/Bullets/Melon", eng::Vec2{0, 0}, 0);
+    eng::Ref<eng::GameObject> obj(world->spawn("Prefabs/Bullets/Melon", eng::Vec2{0, 0}, 0));
     auto* m = obj->getComponent<ThrowBullet>();
     m->initialize(z, nullptr, 1);  // another row: it cannot hit
     EXPECT_NEAR(m->heightAt(1.5f), 1.0f, 1e-5);
@@ -210,7 +211,7 @@ TEST_F(ProjectileHits, MelonArcPeaksAThirdOfTheDistanceAndBurstsOnceWhenItMisses
     bool gone = false;
     for (int i = 0; i < 240 && !gone; ++i) {
         frames(1);
-        gone = obj->destroyed() || !world->find("Melon");
+        gone = !obj || obj->destroyed();
         if (!gone) {
             peak = std::max(peak, obj->position().y);
             EXPECT_GE(obj->position().y, -0.5f - 0.2f);
@@ -258,11 +259,12 @@ TEST_F(ProjectileHits, MelonSplashHurtsNeighboursButNotTheHiddenAndKeepsWorkingI
 TEST_F(ProjectileHits, LobbedShotAtAHiddenWalkerBurstsWithoutHurtingIt) {
     auto* z = walker({2, 0}, 0);
     z->buff.隐匿 = true;
-    auto* obj = world->spawn("Prefabs/Bullets/WinterMelon", eng::Vec2{0, 0}, 0);
-    auto* m = obj->getComponent<ThrowBullet>();
-    m->initialize(z, nullptr, 0);
-    seconds(1.2);
-    EXPECT_TRUE(m->boom || !world->find("WinterMelon"));
+    eng::Ref<eng::GameObject> obj(world->spawn("Prefabs/Bullets/WinterMelon", eng::Vec2{0, 0}, 0));
+    obj->getComponent<ThrowBullet>()->initialize(z, nullptr, 0);
+    seconds(0.3);
+    EXPECT_TRUE(obj);  // still short of it
+    seconds(0.9);
+    EXPECT_FALSE(obj);  // burst on it
     EXPECT_EQ(z->血量, 1000);
     EXPECT_FALSE(z->冰冻效果中);
 }

@@ -230,9 +230,10 @@ TEST_F(SightRegions, SquashLocksOnAndCrushesOnlyInItsRow) {
     auto* regionBox = regionObj->getComponent<eng::BoxCollider>();
     regionBox->setEnabled(false);
     regionBox->setEnabled(true);
+    eng::Ref<Zombie> crushed(mine);
     frames(3);
     EXPECT_EQ(other->血量, 1000);
-    EXPECT_FALSE(mine->alive);
+    EXPECT_FALSE(crushed);  // killed and removed
 }
 
 TEST_F(SightRegions, ChomperIgnoresWalkersWhileChewingThenBitesTheNextInRange) {
