@@ -41,6 +41,9 @@ class Collider : public Component {
 
     Vec2 offset{};          // in the object's local space
     bool isTrigger = true;  // kept for templates: every area reports as a trigger, nothing is solid
+    // False for areas that only sense or get bitten (a plant's body, a detection region), so a
+    // click goes through them to what is below (the lawn cell).
+    bool pointerTarget = true;
 
     void onEnable() override;
     void onDisable() override;
@@ -54,7 +57,9 @@ class Collider : public Component {
 
     template <class B>
     static void describe(B& b) {
-        b.field("offset", &Collider::offset).field("isTrigger", &Collider::isTrigger);
+        b.field("offset", &Collider::offset)
+            .field("isTrigger", &Collider::isTrigger)
+            .field("pointerTarget", &Collider::pointerTarget);
     }
 
     int proxy = -1;  // the physics backend's handle; -1 while not registered

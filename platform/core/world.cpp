@@ -561,6 +561,7 @@ void World::runPointer() {
         auto hits = physics_->overlapPointAll(wp, ~(1u << 2));  // not "Ignore Raycast"
         std::pair<int, int> bestRank{INT32_MIN, INT32_MIN};
         for (Collider* c : hits) {
+            if (!c->pointerTarget) continue;
             auto rank = pointerRank(c->gameObject());
             if (!top || rank >= bestRank) {
                 top = c;
