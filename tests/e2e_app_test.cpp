@@ -11,27 +11,13 @@
 #include <set>
 #include <string>
 
+#include "binary_runner.h"
 #include "platform/json.h"
 
 namespace {
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
-
-RunResult run(const std::string& args) {
-    RunResult r;
-    std::string cmd = std::string(LAWN_BINARY) + " " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
+using testing_support::lastLine;
+using testing_support::run;
+using testing_support::RunResult;
 std::filesystem::path tempDir(const std::string& tag) {
     auto d = std::filesystem::temp_directory_path() /
              ("lawn-e2e-" + tag + "-" + std::to_string(getpid()));
@@ -40,12 +26,6 @@ std::filesystem::path tempDir(const std::string& tag) {
     return d;
 }
 
-eng::Json lastReport(const std::string& out) {
-    auto end = out.find_last_not_of('\n');
-    auto start = out.rfind('\n', end);
-    std::string line = out.substr(start == std::string::npos ? 0 : start + 1);
-    return eng::Json::parse(line);
-}
 }  // namespace
 
 TEST(GameBinaryTest, HelpListsEveryFlagAndBadInputExitsWithTwo) {
@@ -65,7 +45,7 @@ TEST(GameBinaryTest, ReportHasEveryKeyAndHeadlessRunsExitCleanly) {
     auto d = tempDir("report");
     auto r = run("--headless --frames 30 --report --data-dir " + d.string());
     ASSERT_EQ(r.status, 0);
-    auto j = lastReport(r.out);
+    auto j = lastLine(r.out);
     for (const char* key : {"scene", "level", "outcome", "game_time", "sun", "plants",
                             "zombies_spawned", "zombies_left", "frames", "wall_time"})
         EXPECT_TRUE(j.contains(key)) << key;
@@ -83,7 +63,7 @@ TEST(GameBinaryTest, SameSeedAndScriptGiveTheSameReport) {
     auto a = run(args), b = run(args);
     ASSERT_EQ(a.status, 0);
     ASSERT_EQ(b.status, 0);
-    auto ja = lastReport(a.out), jb = lastReport(b.out);
+    auto ja = lastLine(a.out), jb = lastLine(b.out);
     ja.erase("wall_time");
     jb.erase("wall_time");
     EXPECT_EQ(ja, jb);

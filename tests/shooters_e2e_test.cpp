@@ -10,35 +10,13 @@
 #include <fstream>
 #include <string>
 
+#include "binary_runner.h"
 #include "platform/json.h"
 
 namespace {
-
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
-
-RunResult run(const std::string& args) {
-    RunResult r;
-    std::string cmd = std::string(LAWN_BINARY) + " " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-eng::Json lastLine(const std::string& out) {
-    auto end = out.find_last_not_of('\n');
-    if (end == std::string::npos) return {};
-    auto start = out.rfind('\n', end);
-    return eng::Json::parse(out.substr(start == std::string::npos ? 0 : start + 1, end + 1),
-                            nullptr, false);
-}
+using testing_support::lastLine;
+using testing_support::run;
+using testing_support::RunResult;
 
 // The first card, then the row's cells from the house outwards, once the card has cooled.
 constexpr const char* kScript = R"(3.5 click -4.07 2.58
