@@ -3,7 +3,6 @@
 #include "battle/begin_management.h"
 #include "battle/end_menu.h"
 #include "battle/event_handler.h"
-#include "battle/standins/bg_music_control_standin.h"
 #include "battle/ui_management.h"
 #include "lawn/plant_grid.h"
 #include "platform/log.h"
@@ -12,6 +11,7 @@
 #include "platform/templates.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/bg_music_control.h"
 #include "progress/level_progress_standin.h"
 #include "zombies/zombie_management.h"
 

@@ -1,10 +1,10 @@
 #include "lawn/collider2d_button.h"
 
 #include "battle/static_things.h"
-#include "plants/standins/audio_manager_standin.h"
 #include "platform/input.h"
 #include "platform/templates.h"
 #include "platform/world.h"
+#include "presentation/audio_manager.h"
 
 void Collider2DButton::awake() {
     spriteRenderer = eng::Ref<eng::SpriteRenderer>(getComponent<eng::SpriteRenderer>());

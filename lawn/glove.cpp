@@ -4,11 +4,11 @@
 #include "lawn/cursor_management.h"
 #include "lawn/glove_ui_countdown.h"
 #include "plants/plant.h"
-#include "plants/standins/audio_manager_standin.h"
 #include "platform/input.h"
 #include "platform/templates.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/audio_manager.h"
 
 void Glove::awake() {
     if (auto* img = 抓取图像.get())

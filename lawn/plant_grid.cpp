@@ -2,16 +2,16 @@
 
 #include "battle/game_management.h"
 #include "battle/static_things.h"
+#include "environments/effect_pool.h"
 #include "lawn/glove_ui_countdown.h"
 #include "lawn/planting_management.h"
-#include "lawn/standins/effect_pool_standin.h"
 #include "lawn/to_be_planted.h"
-#include "plants/standins/audio_manager_standin.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/templates.h"
 #include "platform/world.h"
+#include "presentation/audio_manager.h"
 
 namespace {
 constexpr eng::Color kPreviewTint{1, 1, 1, 0.55f};

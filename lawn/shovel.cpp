@@ -2,12 +2,12 @@
 
 #include "lawn/cursor_management.h"
 #include "lawn/glove.h"
-#include "plants/standins/audio_manager_standin.h"
 #include "platform/input.h"
 #include "platform/render.h"
 #include "platform/templates.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/audio_manager.h"
 
 void Shovel::followPointer() {
     auto* cam = eng::Camera::main();

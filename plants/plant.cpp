@@ -5,13 +5,13 @@
 #include "battle/game_management.h"
 #include "battle/plant_management.h"
 #include "lawn/plant_grid.h"
-#include "plants/standins/audio_manager_standin.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/templates.h"
 #include "platform/world.h"
+#include "presentation/audio_manager.h"
 
 namespace {
 constexpr eng::Color kWhite{1, 1, 1, 1};

@@ -1,9 +1,9 @@
 #include "sun/sun_base.h"
 
 #include "battle/game_management.h"
-#include "plants/standins/audio_manager_standin.h"
 #include "platform/render.h"
 #include "platform/world.h"
+#include "presentation/audio_manager.h"
 #include "sun/sun_number.h"
 
 void SunBase::start() { commonStart(); }

@@ -6,7 +6,6 @@
 
 #include "battle/end_menu.h"
 #include "battle/settings_widgets.h"
-#include "battle/standins/bg_music_control_standin.h"
 #include "battle/trophies_win.h"
 #include "battle/ui_management.h"
 #include "battle/zombie_win.h"
@@ -14,6 +13,7 @@
 #include "lawn/plant_grid.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "presentation/bg_music_control.h"
 #include "zombies/zombie_management.h"
 
 namespace {

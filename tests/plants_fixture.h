@@ -14,10 +14,10 @@
 #include "lawn/planting_management.h"
 #include "lawn/to_be_planted.h"
 #include "plants/plant.h"
-#include "plants/standins/audio_manager_standin.h"
 #include "platform/input.h"
 #include "platform/render.h"
 #include "platform/resources.h"
+#include "presentation/audio_manager.h"
 #include "test_support.h"
 
 namespace plants_testing {

@@ -1,3 +1,0 @@
-#pragma once
-// The real class is built; this path stays until every include names it directly.
-#include "lawn/planting_management.h"
