@@ -7,6 +7,7 @@
 #include <set>
 
 #include "battle/level_controller.h"
+#include "binary_runner.h"
 #include "platform/resources.h"
 #include "platform/templates.h"
 #include "waves_fixture.h"
@@ -88,23 +89,7 @@ TEST_F(WavesBattleTest, KillingEveryWalkerWinsAfterTheLastNode) {
     EXPECT_EQ(ZombieManagement::liveCount(), 0);
 }
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
-
-RunResult run(const std::string& args) {
-    RunResult r;
-    std::string cmd = std::string(LAWN_BINARY) + " " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using testing_support::run;
 
 // Nobody plants and there are no mowers yet: the first walker reaches the house.
 TEST(WavesBinary, LevelOneUndefendedIsLost) {
