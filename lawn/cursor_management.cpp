@@ -7,12 +7,15 @@
 
 void CursorManagement::awake() {
     instance = eng::Ref<CursorManagement>(this);
+    world().input().setSystemPointerHidden(true);
     光标 = {kDefault, kClick};
     切换光标(0);
 }
 
 void CursorManagement::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    if (instance.get() != this) return;
+    instance.reset();
+    world().input().setSystemPointerHidden(false);
 }
 
 void CursorManagement::切换光标(int i) {

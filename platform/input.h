@@ -72,12 +72,17 @@ class Input {
     bool touchDevice() const { return touch_; }
     void setTouchDevice(bool t) { touch_ = t; }
 
+    // The game draws its own pointer picture; the window then hides the system one.
+    bool systemPointerHidden() const { return pointerHidden_; }
+    void setSystemPointerHidden(bool v) { pointerHidden_ = v; }
+
     // Set by the UI when it took this frame's press, so the world below does not see it.
     bool pointerOverUi() const { return overUi_; }
     void setPointerOverUi(bool v) { overUi_ = v; }
 
   private:
     Vec2 pointer_{};
+    bool pointerHidden_ = false;
     Vec2 screenSize_{1280, 720};
     bool down_[3] = {}, held_[3] = {}, up_[3] = {};
     bool moved_ = false, anyKeyDown_ = false, touch_ = false, overUi_ = false;

@@ -94,6 +94,9 @@ class Drawable : public Component {
     Color color = Color::white();          // tint
     Color materialColor = Color::white();  // the material's colour property, multiplied in
     virtual bool screenSpace() const { return false; }
+    // Screen-space drawables normally come after the whole world; those that answer true
+    // here take their place among world drawables by sorting layer and order instead.
+    virtual bool sortsWithWorld() const { return !screenSpace(); }
     virtual void draw(Painter& p, const View& v) = 0;
     Color finalColor() const { return color * materialColor; }
     uint64_t creationSerial() const { return serial_; }

@@ -129,9 +129,13 @@ class Canvas : public Drawable {
     // Shrink fills the window with it (cutting the longer side).
     ScreenMatch screenMatch = ScreenMatch::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.5f;  // 0: width decides the scale, 1: height
+    // Sorted among world drawables by layer and order (so a world sprite on a higher layer,
+    // such as an end screen, covers it); otherwise drawn over the whole world.
+    bool sortWithWorld = false;
 
     Canvas() { sortingLayer = "UI"; }
     bool screenSpace() const override { return true; }
+    bool sortsWithWorld() const override { return sortWithWorld; }
     void draw(Painter& p, const View& v) override;
     void awake() override;
 
@@ -153,7 +157,8 @@ class Canvas : public Drawable {
         Drawable::describe(b);
         b.field("referenceResolution", &Canvas::referenceResolution)
             .field("screenMatch", &Canvas::screenMatch)
-            .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+            .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+            .field("sortWithWorld", &Canvas::sortWithWorld);
     }
 
   private:

@@ -11,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/core/richtext.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 #include "test_support.h"
 
 using namespace eng;
@@ -126,6 +127,21 @@ TEST_F(DrawOrder, LayersThenOrdersThenCreationWithGroupsAndScreenSpaceLast) {
     int warned = 0;
     for (auto& l : log::history()) warned += l.text.find("NoSuchLayer") != std::string::npos;
     EXPECT_EQ(warned, 1);
+}
+
+TEST_F(DrawOrder, ACanvasSortedWithTheWorldGoesBetweenWorldLayers) {
+    auto canvas = [&](const char* name, const char* layer, bool withWorld) {
+        auto* c = world->createObject(name)->addComponent<Canvas>();
+        c->sortingLayer = layer;
+        c->sortWithWorld = withWorld;
+    };
+    canvas("cursor", "TopUI", false);
+    sprite("endScreen", "TopUI", 10);
+    canvas("seedBank", "UI", true);
+    sprite("walker", "Zombie", 0);
+    sprite("flyingSun", "UI", 21);
+    std::vector<std::string> want{"walker", "seedBank", "flyingSun", "endScreen", "cursor"};
+    EXPECT_EQ(order(), want);
 }
 
 TEST_F(DrawOrder, GroupsAtTheSameOrderDoNotInterleave) {

@@ -110,8 +110,8 @@ std::vector<Drawable*> collectDrawables(World& w) {
     for (auto* d : w.findObjectsOfType<Drawable>()) {
         if (!d->enabled()) continue;
         int layer = sorting::layerIndex(d->sortingLayer);
-        Item it{d->screenSpace(),    layer, d->sortingOrder, d->creationSerial(), 0, 0,
-                d->creationSerial(), d};
+        Item it{!d->sortsWithWorld(), layer, d->sortingOrder, d->creationSerial(), 0, 0,
+                d->creationSerial(),  d};
         auto* g = d->gameObject().getComponentInParent<SortingGroup>();
         if (g && g->enabled()) {
             it.layer = sorting::layerIndex(g->sortingLayer);
@@ -143,11 +143,18 @@ void drawWorld(World& w, Painter& p) {
     if (cam) p.fillRect(view.viewportPx, cam->background);
     auto drawables = collectDrawables(w);
     // World drawables stay inside the view; screen-space ones (the canvas) may use the bars.
-    p.pushClip(view.viewportPx);
-    size_t i = 0;
-    for (; i < drawables.size() && !drawables[i]->screenSpace(); ++i) drawables[i]->draw(p, view);
-    p.popClip();
-    for (; i < drawables.size(); ++i) drawables[i]->draw(p, view);
+    bool clipped = false;
+    for (auto* d : drawables) {
+        if (clipped == d->screenSpace()) {
+            if (clipped)
+                p.popClip();
+            else
+                p.pushClip(view.viewportPx);
+            clipped = !clipped;
+        }
+        d->draw(p, view);
+    }
+    if (clipped) p.popClip();
 }
 
 LAWN_COMPONENT(Camera)

@@ -103,6 +103,11 @@ class SdlBackend : public Backend {
     }
 
     void present(World& world) override {
+        bool hide = world.input().systemPointerHidden();
+        if (hide != pointerHidden_) {
+            SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+            pointerHidden_ = hide;
+        }
         render(world);
         SDL_RenderPresent(renderer_);
     }
@@ -130,6 +135,7 @@ class SdlBackend : public Backend {
     bool headless() const override { return false; }
 
   private:
+    bool pointerHidden_ = false;
     void render(World& world) {
         world.input().setScreenSize(screenSize());
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
