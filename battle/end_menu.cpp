@@ -39,13 +39,14 @@ void EndMenu::win(bool 初次通关, int level) {
     ending_ = trophy;
     if (auto* t = trophy->getComponent<TrophiesWin>()) t->backgroundAudio = backgroundAudio;
 
-    std::string plantSprite;
+    std::string plantSprite, plantTitle;
     if (初次通关) {
         const PlantStruct unlocked = PlantStructManager::GetPlantStructByGetLevel(level);
         const std::string key = "Sprites/Plants/" + unlocked.plantName;
         if (!unlocked.plantName.empty() && eng::resources::exists(key, ".svg")) {
             eng::log::info("存在");
             plantSprite = key;
+            plantTitle = unlocked.ChineseName;
         }
     }
     const size_t entry = plantSprite.empty() ? 0 : 1;
@@ -55,6 +56,9 @@ void EndMenu::win(bool 初次通关, int level) {
         card->setActive(!plantSprite.empty());
         if (auto* picture = card->getComponent<eng::SpriteRenderer>())
             picture->sprite = plantSprite;
+        // The name slot under the picture says which plant was won.
+        if (auto* name = card->findDescendant("Name"))
+            if (auto* text = name->getComponent<eng::TextRenderer>()) text->text = plantTitle;
     }
 }
 

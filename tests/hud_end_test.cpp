@@ -8,6 +8,7 @@
 #include "battle/trophies_win.h"
 #include "battle/zombie_win.h"
 #include "hud_fixture.h"
+#include "plants/plant_struct.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "zombies/zombie.h"
@@ -64,6 +65,11 @@ TEST_F(EndTest, FirstClearShowsTheUnlockedPlantThenCollectingLeaves) {
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->activeSelf());
     EXPECT_EQ(card->getComponent<eng::SpriteRenderer>()->sprite, "Sprites/Plants/CommonShooter");
+    auto* name = card->findDescendant("Name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getComponent<eng::TextRenderer>()->text,
+              PlantStructManager::GetPlantStructByName("CommonShooter").ChineseName);
+    EXPECT_FALSE(name->getComponent<eng::TextRenderer>()->text.empty());
 
     // Waits for the click; the battle clock keeps running.
     seconds(5);
