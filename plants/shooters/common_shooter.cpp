@@ -3,14 +3,11 @@
 #include <typeindex>
 
 #include "environments/effect_pool.h"
+#include "plants/projectiles/straight_bullet.h"
 #include "platform/log.h"
 #include "platform/templates.h"
 #include "platform/world.h"
 #include "presentation/audio_manager.h"
-#if __has_include("plants/projectiles/straight_bullet.cpp")
-#include "plants/projectiles/straight_bullet.h"
-#define LAWN_HAVE_STRAIGHT_BULLETS 1
-#endif
 
 namespace {
 constexpr int kShotSound = 21;
@@ -38,12 +35,10 @@ eng::GameObject* spawnStraight(Plant& plant, const std::string& tmpl, eng::GameO
     eng::Vec2 at = muzzle ? muzzle->position() : plant.gameObject().position();
     eng::GameObject* shot = plant.world().spawn(tmpl, at, 0);
     if (!shot) return nullptr;
-#ifdef LAWN_HAVE_STRAIGHT_BULLETS
     if (auto* bullet = shot->getComponent<StraightBullet>()) {
         bullet->row = plant.row;
         return shot;
     }
-#endif
     if (!setIntField(*shot, "row", plant.row))
         eng::log::warn(eng::format("{0}: projectile without a row", tmpl));
     return shot;

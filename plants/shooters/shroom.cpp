@@ -7,10 +7,7 @@
 #include "platform/templates.h"
 #include "platform/world.h"
 #include "presentation/audio_manager.h"
-#if __has_include("zombies/zombie.cpp")
 #include "zombies/zombie.h"
-#define LAWN_HAVE_ZOMBIES 1
-#endif
 
 namespace {
 constexpr int kShotSound = 21;
@@ -25,7 +22,6 @@ namespace shooters {
 void deathCloud(Plant& plant, const std::string& smoke, float radius, int32_t detonations) {
     eng::Vec2 at = plant.gameObject().position();
     if (!smoke.empty()) plant.world().spawn(smoke, at, 0);
-#ifdef LAWN_HAVE_ZOMBIES
     for (eng::Collider* c : plant.world().physics().overlapCircleAll(at, radius)) {
         auto& obj = c->gameObject();
         if (!obj.compareTag("Zombie")) continue;
@@ -34,10 +30,6 @@ void deathCloud(Plant& plant, const std::string& smoke, float radius, int32_t de
         zombie->附加中毒(kDeathCloudLayers);
         if (detonations > 0) zombie->引爆毒伤(detonations);
     }
-#else
-    (void)radius;
-    (void)detonations;
-#endif
 }
 
 }  // namespace shooters
@@ -53,7 +45,6 @@ void ForestSmallPuff::AfterDestroy() {
 
 std::vector<eng::GameObject*> FumeShroom::fumeTargets() {
     std::vector<eng::GameObject*> out;
-#ifdef LAWN_HAVE_ZOMBIES
     eng::Vec2 from = gameObject().position();
     eng::Vec2 to = EndPoint ? EndPoint->position() : from;
     uint32_t mask = eng::layerMask({"Zombie"});
@@ -64,7 +55,6 @@ std::vector<eng::GameObject*> FumeShroom::fumeTargets() {
         if (std::find(out.begin(), out.end(), &zombie->gameObject()) == out.end())
             out.push_back(&zombie->gameObject());
     }
-#endif
     return out;
 }
 
@@ -77,24 +67,18 @@ void FumeShroom::puffCloud() {
 
 void FumeShroom::fireEvent() {
     puffCloud();
-#ifdef LAWN_HAVE_ZOMBIES
     for (eng::GameObject* obj : fumeTargets())
         if (auto* zombie = obj->getComponent<Zombie>())
             zombie->beAttacked(kFumeDamage, kFumeDamageKind, kNoHitSound);
-#endif
 }
 
 void ForestFumeShroom::fireEvent() {
     puffCloud();
-#ifdef LAWN_HAVE_ZOMBIES
     for (eng::GameObject* obj : fumeTargets())
         if (auto* zombie = obj->getComponent<Zombie>()) {
             zombie->附加中毒(kForestFumeLayers);
             zombie->beAttacked(kFumeDamage, kFumeDamageKind, kNoHitSound);
         }
-#else
-    (void)kForestFumeLayers;
-#endif
 }
 
 void ForestFumeShroom::AfterDestroy() {
