@@ -254,9 +254,10 @@ void ZombieManagement::applySchedule(TimeNodes nodes) {
         timeNodes.info[i].isFinalWave = static_cast<int>(i) == lastWaveIndex;
         if (timeNodes.info[i].isWave) ++totalWaves;
     }
-    if (totalWaves == 0) {
-        if (flagMeter) flagMeter->setActive(false);
-    } else if (旗帜控制) {
+    showMeter(totalWaves > 0);
+    if (totalWaves > 0 && 旗帜控制) {
+        // Only one set of flags: a schedule loaded over another must not leave the old set.
+        for (size_t i = 0; i < 旗帜控制->childCount(); ++i) 旗帜控制->child(i)->setActive(false);
         if (auto* marks = GetChildByName(旗帜控制.get(), std::to_string(totalWaves)))
             marks->setActive(true);
     }
@@ -266,6 +267,14 @@ void ZombieManagement::applySchedule(TimeNodes nodes) {
     nowNode_index = 0;
     nodeCount = static_cast<int>(timeNodes.info.size());
     nowNode = nodeCount > 0 ? timeNodes.info.front() : TimeNode{};
+}
+
+void ZombieManagement::showMeter(bool on) {
+    if (!flagMeter) return;
+    flagMeter->setActive(on);
+    // The bar the player sees sits on the HUD canvas, away from the object that drives it.
+    if (auto* meter = flagMeter->getComponent<DecreasingSlider>(); meter && meter->slider)
+        meter->slider->setActive(on);
 }
 
 void ZombieManagement::refillRows() {

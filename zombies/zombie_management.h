@@ -158,6 +158,7 @@ class ZombieManagement : public eng::Component {
 
   private:
     void applySchedule(TimeNodes nodes);
+    void showMeter(bool on);
     eng::Routine spawnRoutine(int totalCount);
     void refillRows();
     bool running() const;
