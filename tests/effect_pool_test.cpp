@@ -23,7 +23,6 @@ class PoolTest : public testing_support::WorldTest {
     void TearDown() override {
         WorldTest::TearDown();
         DynamicObjectPoolManager::resetStatics();
-        resources::setRoots({});
     }
     DynamicObjectPoolManager* manager = nullptr;
 };
