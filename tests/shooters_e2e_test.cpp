@@ -1,5 +1,5 @@
-// The real binary on level 1, played by a script: shooters from the seed bank hold the row and
-// the battle is won once the last wave is down. Sun is collected automatically.
+// The real binary on levels 1 and 2, played by scripts: shooters from the seed bank hold the
+// rows and the battle is won once the last wave is down. Sun is collected automatically.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,6 +54,58 @@ TEST(ShootersBinaryTest, LevelOneIsWonByShooters) {
     auto idleReport = lastLine(idle.out);
     ASSERT_TRUE(idleReport.is_object()) << idle.out;
     EXPECT_EQ(idleReport["outcome"], "lost");
+    std::filesystem::remove_all(dir);
+}
+
+// Level 2: three sodded rows, a shooter card and a sunflower card. The sunflower makes no sun,
+// so shooters bought from the starting sun and the sky sun hold all three rows.
+std::string levelTwoScript() {
+    const float rows[] = {-0.35f, -1.25f, 0.7f};
+    const float columns[] = {-3.6f, -2.7f, -1.8f};
+    std::string script;
+    int cell = 0;
+    for (float x : columns)
+        for (float y : rows) {
+            // The starting sun buys two shooters, the second once the card has cooled; after
+            // that the sky brings about one shooter's worth every 25 s. Each cell is tried
+            // until the next one's turn; a try without the sun for it does nothing.
+            double from = cell == 0 ? 3.5 : 12.5 + 25.0 * (cell - 1);
+            double to = cell == 0 ? 12.5 : from + 25.0;
+            for (double t = from; t < to && t < 190; t += 1.5) {
+                script += std::to_string(t) + " click -4.07 2.58\n";
+                script += std::to_string(t + 0.3) + " click " + std::to_string(x) + " " +
+                          std::to_string(y) + "\n";
+            }
+            ++cell;
+        }
+    return script;
+}
+
+TEST(ShootersBinaryTest, LevelTwoIsWonByShootersInAllThreeRows) {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("lawn-e2e-level2-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "data");
+    std::ofstream(dir / "play.txt") << levelTwoScript();
+    std::string common = "--level 2 --headless --seed 3 --report --seconds 400 --data-dir " +
+                         (dir / "data").string();
+    auto r = run(common + " --input " + (dir / "play.txt").string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto report = lastLine(r.out);
+    ASSERT_TRUE(report.is_object()) << r.out;
+    EXPECT_EQ(report["level"], 2);
+    EXPECT_EQ(report["outcome"], "won");
+    EXPECT_GT(report["zombies_spawned"].get<int>(), 0);
+    EXPECT_EQ(report["zombies_left"], 0);
+    EXPECT_GE(report["plants"].get<int>(), 3);
+
+    // The same battle without the shooters is lost.
+    auto idle = run(common);
+    ASSERT_EQ(idle.status, 0);
+    auto idleReport = lastLine(idle.out);
+    ASSERT_TRUE(idleReport.is_object()) << idle.out;
+    EXPECT_EQ(idleReport["outcome"], "lost");
+    EXPECT_EQ(idleReport["plants"], 0);
     std::filesystem::remove_all(dir);
 }
 
