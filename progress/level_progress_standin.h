@@ -7,13 +7,13 @@
 
 class LevelManagerStatic {
   public:
-    static inline std::string currentSaveName;
+    static inline std::string currentSaveName = "Player";  // the default slot's name
 
     static bool IsLevelCompleted(int level) { return completed_.count(level) > 0; }
     static void SetLevelCompleted(int level) { completed_.insert(level); }
 
     static void resetStatics() {
-        currentSaveName.clear();
+        currentSaveName = "Player";
         completed_.clear();
     }
 
