@@ -31,32 +31,6 @@ constexpr const char* kScript = R"(3.5 click -4.07 2.58
 39.8 click 0.0 -0.15
 )";
 
-TEST(ShootersBinaryTest, LevelOneIsWonByShooters) {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("lawn-e2e-shooters-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "data");
-    std::ofstream(dir / "play.txt") << kScript;
-    std::string common = "--level 1 --headless --seed 3 --report --seconds 400 --data-dir " +
-                         (dir / "data").string();
-    auto r = run(common + " --input " + (dir / "play.txt").string());
-    ASSERT_EQ(r.status, 0) << r.out;
-    auto report = lastLine(r.out);
-    ASSERT_TRUE(report.is_object()) << r.out;
-    EXPECT_EQ(report["outcome"], "won");
-    EXPECT_GT(report["zombies_spawned"].get<int>(), 0);
-    EXPECT_EQ(report["zombies_left"], 0);
-    EXPECT_GE(report["plants"].get<int>(), 1);
-
-    // The same battle without the shooters is lost.
-    auto idle = run(common);
-    ASSERT_EQ(idle.status, 0);
-    auto idleReport = lastLine(idle.out);
-    ASSERT_TRUE(idleReport.is_object()) << idle.out;
-    EXPECT_EQ(idleReport["outcome"], "lost");
-    std::filesystem::remove_all(dir);
-}
-
 // Level 2: three sodded rows, a shooter card and a sunflower card. The sunflower makes no sun,
 // so shooters bought from the starting sun and the sky sun hold all three rows.
 std::string levelTwoScript() {
@@ -81,25 +55,26 @@ std::string levelTwoScript() {
     return script;
 }
 
-TEST(ShootersBinaryTest, LevelTwoIsWonByShootersInAllThreeRows) {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("lawn-e2e-level2-" + std::to_string(getpid()));
+// The level is won with the script's plants, and the same battle without them is lost.
+void expectWonOnlyWithThePlants(int level, const std::string& script, int minPlants) {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("lawn-e2e-shooters-" + std::to_string(level) + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "data");
-    std::ofstream(dir / "play.txt") << levelTwoScript();
-    std::string common = "--level 2 --headless --seed 3 --report --seconds 400 --data-dir " +
+    std::ofstream(dir / "play.txt") << script;
+    std::string common = "--level " + std::to_string(level) +
+                         " --headless --seed 3 --report --seconds 400 --data-dir " +
                          (dir / "data").string();
     auto r = run(common + " --input " + (dir / "play.txt").string());
     ASSERT_EQ(r.status, 0) << r.out;
     auto report = lastLine(r.out);
     ASSERT_TRUE(report.is_object()) << r.out;
-    EXPECT_EQ(report["level"], 2);
+    EXPECT_EQ(report["level"], level);
     EXPECT_EQ(report["outcome"], "won");
     EXPECT_GT(report["zombies_spawned"].get<int>(), 0);
     EXPECT_EQ(report["zombies_left"], 0);
-    EXPECT_GE(report["plants"].get<int>(), 3);
+    EXPECT_GE(report["plants"].get<int>(), minPlants);
 
-    // The same battle without the shooters is lost.
     auto idle = run(common);
     ASSERT_EQ(idle.status, 0);
     auto idleReport = lastLine(idle.out);
@@ -107,6 +82,12 @@ TEST(ShootersBinaryTest, LevelTwoIsWonByShootersInAllThreeRows) {
     EXPECT_EQ(idleReport["outcome"], "lost");
     EXPECT_EQ(idleReport["plants"], 0);
     std::filesystem::remove_all(dir);
+}
+
+TEST(ShootersBinaryTest, LevelOneIsWonByShooters) { expectWonOnlyWithThePlants(1, kScript, 1); }
+
+TEST(ShootersBinaryTest, LevelTwoIsWonByShootersInAllThreeRows) {
+    expectWonOnlyWithThePlants(2, levelTwoScript(), 3);
 }
 
 }  // namespace
