@@ -9,24 +9,10 @@
 
 namespace {
 
-using plants_testing::BattleFixture;
+using plants_testing::SceneBattleFixture;
 
-class LawnInBattle : public BattleFixture {
+class LawnInBattle : public SceneBattleFixture {
   protected:
-    void SetUp() override {
-        BattleFixture::SetUp();
-        world->destroyImmediate(cameraObj);  // the scene brings its own camera
-        GameManagement::levelData.reset();
-        BeginManagement::resetStatics();
-        EventHandler::resetStatics();
-        LevelManagerStatic::resetStatics();
-    }
-    void TearDown() override {
-        BeginManagement::resetStatics();
-        EventHandler::resetStatics();
-        LevelManagerStatic::resetStatics();
-        BattleFixture::TearDown();
-    }
     eng::GameObject* startBattle(int number) {
         BeginManagement::level = number;
         if (!world->loadSceneNow("GameScene")) return nullptr;

@@ -14,25 +14,10 @@
 
 namespace {
 
-using plants_testing::BattleFixture;
+using plants_testing::SceneBattleFixture;
 
-class PlantingCharge : public BattleFixture {
+class PlantingCharge : public SceneBattleFixture {
   protected:
-    void SetUp() override {
-        BattleFixture::SetUp();
-        world->destroyImmediate(cameraObj);  // the scene brings its own camera
-        GameManagement::levelData.reset();
-        resetMore();
-    }
-    void TearDown() override {
-        resetMore();
-        BattleFixture::TearDown();
-    }
-    static void resetMore() {
-        BeginManagement::resetStatics();
-        EventHandler::resetStatics();
-        LevelManagerStatic::resetStatics();
-    }
     // Level 3: a five-row day lawn whose seed bank holds more than one card.
     void startBattle() {
         BeginManagement::level = 3;

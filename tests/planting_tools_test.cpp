@@ -15,26 +15,10 @@
 
 namespace {
 
-using plants_testing::BattleFixture;
+using plants_testing::SceneBattleFixture;
 
-class PlantingTools : public BattleFixture {
+class PlantingTools : public SceneBattleFixture {
   protected:
-    void SetUp() override {
-        BattleFixture::SetUp();
-        world->destroyImmediate(cameraObj);  // the scene brings its own camera
-        GameManagement::levelData.reset();
-        resetMore();
-    }
-    void TearDown() override {
-        resetMore();
-        BattleFixture::TearDown();
-    }
-    static void resetMore() {
-        BeginManagement::resetStatics();
-        EventHandler::resetStatics();
-        LevelManagerStatic::resetStatics();
-        CursorManagement::resetStatics();
-    }
     // Level 3 has a five-row day lawn.
     void startBattle(int number = 3) {
         BeginManagement::level = number;

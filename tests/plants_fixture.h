@@ -6,9 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "battle/begin_management.h"
+#include "battle/event_handler.h"
 #include "battle/game_management.h"
 #include "battle/plant_management.h"
 #include "battle/static_things.h"
+#include "lawn/cursor_management.h"
 #include "lawn/glove_ui_countdown.h"
 #include "lawn/plant_grid.h"
 #include "lawn/planting_management.h"
@@ -18,6 +21,7 @@
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "presentation/audio_manager.h"
+#include "progress/level_progress_standin.h"
 #include "test_support.h"
 
 namespace plants_testing {
@@ -123,6 +127,27 @@ class BattleFixture : public testing_support::WorldTest {
     eng::GameObject* glove = nullptr;
     GloveUI倒计时* gloveCooldown = nullptr;
     std::shared_ptr<LevelData> level;
+};
+
+// The same holders reset, for tests that load the real battle scene instead.
+class SceneBattleFixture : public BattleFixture {
+  protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        world->destroyImmediate(cameraObj);  // the scene brings its own camera
+        GameManagement::levelData.reset();
+        resetSceneHolders();
+    }
+    void TearDown() override {
+        resetSceneHolders();
+        BattleFixture::TearDown();
+    }
+    static void resetSceneHolders() {
+        BeginManagement::resetStatics();
+        EventHandler::resetStatics();
+        LevelManagerStatic::resetStatics();
+        CursorManagement::resetStatics();
+    }
 };
 
 }  // namespace plants_testing
