@@ -97,6 +97,11 @@ const std::vector<Row>& table() {
                            "FumeShroom"};
         const Rules faithHill{
             .choosable = true, .gloveNoCd = true, .type = levelType::FaithHill, .noSkySun = true};
+        const Rules beltFaithHill{.forbidden = true,
+                                  .gloveNoCd = true,
+                                  .type = levelType::FaithHill,
+                                  .conveyor = true,
+                                  .noSkySun = true};
         const Rules stump{.forbidden = true, .type = levelType::TheDreamOfWood, .noSkySun = true};
 
         std::vector<Row> t;
@@ -175,15 +180,7 @@ const std::vector<Row>& table() {
                      &kForest,
                      {.type = levelType::None, .startSun = 500},
                      collab});
-        t.push_back({242,
-                     "真正的排山倒海！",
-                     &kDay,
-                     {.forbidden = true,
-                      .gloveNoCd = true,
-                      .type = levelType::FaithHill,
-                      .conveyor = true,
-                      .noSkySun = true},
-                     steel});
+        t.push_back({242, "真正的排山倒海！", &kDay, beltFaithHill, steel});
         t.push_back({243,
                      "排山倒海",
                      &kDay,
@@ -199,11 +196,7 @@ const std::vector<Row>& table() {
             {248,
              "滑步的诀窍！",
              &kDay,
-             {.forbidden = true,
-              .gloveNoCd = true,
-              .type = levelType::FaithHill,
-              .conveyor = true,
-              .noSkySun = true},
+             beltFaithHill,
              {"Chomper", "WallNut", "FumeShroom", "GatlingPea", "Repeater", "HypnoShroom"}});
         t.push_back({253,
                      "狂轰滥炸·一",
