@@ -16,27 +16,27 @@ void stopBattleMusic(eng::GameObject* audio) {
     if (auto* source = audio->getComponent<ManagedAudioSource>()) source->Stop();
 }
 
-void EndMenu::gameOver() {
-    if (已经产生结局提示) return;
-    auto* screen = world().spawn(zombieWin, eng::Vec2{0, 0}, 0);
+eng::GameObject* EndMenu::showEnding(const std::string& key) {
+    if (已经产生结局提示) return nullptr;
+    auto* screen = world().spawn(key, eng::Vec2{0, 0}, 0);
     已经产生结局提示 = true;
     if (!screen) {
-        eng::log::warn("Missing end screen: " + zombieWin);
-        return;
+        eng::log::warn("Missing end screen: " + key);
+        return nullptr;
     }
     ending_ = screen;
+    return screen;
+}
+
+void EndMenu::gameOver() {
+    auto* screen = showEnding(zombieWin);
+    if (!screen) return;
     if (auto* z = screen->getComponent<ZombieWin>()) z->backgroundAudio = backgroundAudio;
 }
 
 void EndMenu::win(bool 初次通关, int level) {
-    if (已经产生结局提示) return;
-    auto* trophy = world().spawn(Trophies, eng::Vec2{0, 0}, 0);
-    已经产生结局提示 = true;
-    if (!trophy) {
-        eng::log::warn("Missing end screen: " + Trophies);
-        return;
-    }
-    ending_ = trophy;
+    auto* trophy = showEnding(Trophies);
+    if (!trophy) return;
     if (auto* t = trophy->getComponent<TrophiesWin>()) t->backgroundAudio = backgroundAudio;
 
     std::string plantSprite, plantTitle;

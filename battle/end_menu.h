@@ -34,6 +34,8 @@ class EndMenu : public eng::Component {
     }
 
   private:
+    // Spawns the one end screen of this battle; null if one was shown or the template is missing.
+    eng::GameObject* showEnding(const std::string& key);
     eng::Ref<eng::GameObject> ending_;
 };
 
