@@ -12,35 +12,12 @@
 #include "platform/json.h"
 #include "platform/objects.h"
 #include "platform/time.h"
+#include "zombies/spawn_schedule.h"
 
 namespace eng {
 class Template;
 }
 class Zombie;
-
-// One node of a schedule. Absent values read as false and 0.
-struct TimeNode {
-    bool isWave = false;       // a flag wave: waits for an empty field
-    float deltaTime = 0;       // seconds after the previous node's start
-    bool isFinalWave = false;  // recomputed after loading: the last flag wave only
-};
-
-struct ZombieWeight {
-    std::string name;  // template name under "Prefabs/Zombies"
-    float weight = 0;
-};
-
-// A level's schedule, "Json/ZombieData/Level"+N.
-struct TimeNodes {
-    int totalZombies = 0;
-    std::vector<TimeNode> info;
-    std::vector<ZombieWeight> zombieWeights;
-
-    // Reads a parsed schedule. Problems (wrong types, negative numbers, unknown walker names
-    // when `knownNames` is given) are appended to `problems`; the bad entries are left out.
-    static TimeNodes fromJson(const eng::Json& j, std::vector<std::string>& problems,
-                              const std::map<std::string, int>* knownNames = nullptr);
-};
 
 struct ZombieType {
     std::string name;
