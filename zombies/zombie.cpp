@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "battle/game_management.h"
-#include "battle/standins/set_achievement_standin.h"
-#include "environments/effect_pool.h"
 #include "plants/plant.h"
 #include "platform/log.h"
 #include "platform/physics.h"
