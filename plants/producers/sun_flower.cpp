@@ -46,11 +46,17 @@ eng::Routine glow(Plant& plant, std::function<void()> onPeak) {
     std::vector<eng::Ref<eng::SpriteRenderer>> renderers;
     std::vector<eng::Color> start;
     for (auto& r : plant.allRenderers)
-        if (auto* sr = r.get(); sr && sr->gameObject().name() != "Shadow") {
+        if (auto* sr = r.get();
+            sr && sr->gameObject().name() != "Shadow" && sr->gameObject().name() != "Glow") {
             renderers.push_back(r);
             start.push_back(sr->materialColor);
         }
+    // The "Glow" child, when the template has one, lights up around the plant as it glows.
+    eng::GameObject* glowObj = plant.gameObject().find("Glow");
+    eng::Ref<eng::SpriteRenderer> halo(glowObj ? glowObj->getComponent<eng::SpriteRenderer>()
+                                               : nullptr);
     auto apply = [&](float t, bool back) {
+        if (auto* h = halo.get()) h->color.a = back ? 1 - t : t;
         for (size_t i = 0; i < renderers.size(); ++i)
             if (auto* sr = renderers[i].get()) {
                 float u = back ? 1 - t : t;
@@ -74,6 +80,7 @@ eng::Routine glow(Plant& plant, std::function<void()> onPeak) {
     }
     for (size_t i = 0; i < renderers.size(); ++i)
         if (auto* sr = renderers[i].get()) sr->materialColor = start[i];
+    if (auto* h = halo.get()) h->color.a = 0;
 }
 
 }  // namespace producers
