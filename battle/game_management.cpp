@@ -12,7 +12,7 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "presentation/bg_music_control.h"
-#include "progress/level_progress_standin.h"
+#include "progress/level_manager_static.h"
 #include "zombies/zombie_management.h"
 
 namespace {
@@ -61,7 +61,7 @@ float GameManagement::seedSlotScale(const LevelData& data, bool levelCompleted) 
 void GameManagement::awake() {
     instance = this;
     if (名称显示) {
-        setText(*名称显示, LevelManagerStatic::currentSaveName + "的房子");
+        setText(*名称显示, LevelManagerStatic::GetCurrentSaveName() + "的房子");
         名称显示->setActive(true);
     }
     if (world().sceneName() == "GameScene") world().clock().setTimeScale(局内游戏速度);

@@ -1,7 +1,7 @@
 #include "battle/level_complete_image.h"
 
 #include "platform/templates.h"
-#include "progress/level_progress_standin.h"
+#include "progress/level_manager_static.h"
 
 void LevelCompleteImageController::start() {
     if (!levelCompleteImage) levelCompleteImage = gameObject().findDescendant("CompleteImage");

@@ -10,7 +10,7 @@
 #include "platform/world.h"
 #include "presentation/audio_manager.h"
 #include "progress/developer_switch_standin.h"
-#include "progress/level_progress_standin.h"
+#include "progress/level_manager_static.h"
 #include "sun/sun_number.h"
 
 #include "battle/game_management.h"

@@ -6,7 +6,7 @@
 #include "battle/plant_management.h"
 #include "battle/standins/set_achievement_standin.h"
 #include "battle/static_things.h"
-#include "progress/level_progress_standin.h"
+#include "progress/level_manager_static.h"
 #include "test_support.h"
 
 namespace battle_testing {

@@ -71,7 +71,7 @@ TEST_F(BattleTest, StartUpRunsEveryStepInOrder) {
         ++gameStarts;
         runningAtStart = GameManagement::instance && GameManagement::instance->游戏进行;
     });
-    LevelManagerStatic::currentSaveName = "小明";
+    LevelManagerStatic::CreateOrLoadSaveFile("小明");
     auto* gm = startBattle(3);
     ASSERT_NE(gm, nullptr);
     EXPECT_TRUE(gm->battleStarted());

@@ -5,7 +5,7 @@
 #include "battle/begin_management.h"
 #include "battle/event_handler.h"
 #include "plants_fixture.h"
-#include "progress/level_progress_standin.h"
+#include "progress/level_manager_static.h"
 
 namespace {
 

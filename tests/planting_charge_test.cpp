@@ -9,7 +9,7 @@
 #include "battle/ui_management.h"
 #include "lawn/card.h"
 #include "plants_fixture.h"
-#include "progress/level_progress_standin.h"
+#include "progress/level_manager_static.h"
 #include "sun/sun_number.h"
 
 namespace {

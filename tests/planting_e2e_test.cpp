@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "binary_runner.h"
@@ -66,12 +67,16 @@ TEST(PlantingBinaryTest, LevelOnePlantsFromTheSeedBankAndDigsOneUp) {
     EXPECT_EQ(sun % 25, 0);
     EXPECT_LT(sun, 75);
 
-    // The frame was written as a PNG; a battle in progress saves nothing.
+    // The frame was written as a PNG; a battle in progress marks nothing completed.
     std::ifstream png(shot, std::ios::binary);
     char magic[4] = {};
     png.read(magic, 4);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
-    EXPECT_TRUE(std::filesystem::is_empty(dir / "data"));
+    std::ifstream progressFile(dir / "data" / "Archive" / "Player" / "levelStatus.json");
+    std::stringstream progressText;
+    progressText << progressFile.rdbuf();
+    EXPECT_NE(progressText.str().find("\"isCompleted\": false"), std::string::npos);
+    EXPECT_EQ(progressText.str().find("\"isCompleted\": true"), std::string::npos);
     std::filesystem::remove_all(dir);
 }
 

@@ -11,7 +11,7 @@
 #include "lawn/glove.h"
 #include "lawn/shovel.h"
 #include "plants_fixture.h"
-#include "progress/level_progress_standin.h"
+#include "progress/level_manager_static.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "presentation/audio_manager.h"
-#include "progress/level_progress_standin.h"
+#include "progress/level_manager_static.h"
 #include "test_support.h"
 
 namespace plants_testing {
