@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ui/canvas.h"
+#include "platform/core/ui/graphics.h"
+#include "platform/core/ui/scroll_view.h"
+#include "platform/core/ui/selectables.h"
+#include "platform/core/ui/ui_system.h"
 #include "platform/input.h"
 #include "platform/templates.h"
-#include "platform/ui.h"
 
 namespace eng {
 namespace {

@@ -1,9 +1,13 @@
 // Drop-down lists: a caption, and a list of options that opens below (or above) it.
 #include <algorithm>
 
+#include "platform/core/ui/canvas.h"
+#include "platform/core/ui/dropdown.h"
+#include "platform/core/ui/graphics.h"
+#include "platform/core/ui/selectables.h"
+#include "platform/core/ui/ui_system.h"
 #include "platform/input.h"
 #include "platform/templates.h"
-#include "platform/ui.h"
 
 namespace eng {
 namespace {

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ui/graphics.h"
 #include "platform/templates.h"
-#include "platform/ui.h"
 
 namespace eng {
 namespace {

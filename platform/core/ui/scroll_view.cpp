@@ -1,8 +1,9 @@
 // Scroll views: the content moves inside the view's rectangle, never past its edges.
 #include <algorithm>
 
+#include "platform/core/ui/canvas.h"
+#include "platform/core/ui/scroll_view.h"
 #include "platform/templates.h"
-#include "platform/ui.h"
 
 namespace eng {
 namespace {

@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ui/canvas.h"
+#include "platform/core/ui/graphics.h"
+#include "platform/core/ui/selectables.h"
 #include "platform/input.h"
 #include "platform/templates.h"
-#include "platform/ui.h"
 
 namespace eng {
 

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ui/canvas.h"
+#include "platform/core/ui/graphics.h"
+#include "platform/core/ui/text_input.h"
+#include "platform/core/ui/ui_system.h"
+#include "platform/core/ui/utf8.h"
 #include "platform/input.h"
 #include "platform/templates.h"
-#include "platform/ui.h"
 
 namespace eng {
 

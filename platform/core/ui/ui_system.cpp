@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <tuple>
 
+#include "platform/core/ui/canvas.h"
+#include "platform/core/ui/dropdown.h"
+#include "platform/core/ui/scroll_view.h"
+#include "platform/core/ui/selectables.h"
+#include "platform/core/ui/text_input.h"
+#include "platform/core/ui/ui_system.h"
 #include "platform/input.h"
-#include "platform/ui.h"
 
 namespace eng {
 namespace {

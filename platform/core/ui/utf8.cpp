@@ -1,7 +1,7 @@
 // UTF-8 walking for text fields: whole characters only, UTF-16 counts for limits.
 #include <cstdint>
 
-#include "platform/ui.h"
+#include "platform/core/ui/utf8.h"
 
 namespace eng::utf8 {
 namespace {
