@@ -2,6 +2,7 @@
 // Battle events as callback lists.
 #include <cstdint>
 
+#include "platform/statics.h"
 #include "platform/world.h"
 
 // Steel bonuses carried by TriggerEnvironmentalBonuses; nothing raises them yet.
@@ -21,3 +22,5 @@ class EventHandler {
         TriggerEnvironmentalBonuses.clear();
     }
 };
+
+LAWN_STATICS(EventHandler)

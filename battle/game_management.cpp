@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/resources.h"
+#include "platform/statics.h"
 #include "platform/templates.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -207,3 +208,4 @@ void GameManagement::onDestroy() {
 }
 
 LAWN_COMPONENT(GameManagement)
+LAWN_STATICS(GameManagement)

@@ -4,6 +4,7 @@
 
 #include "plants/plant.h"
 #include "platform/log.h"
+#include "platform/statics.h"
 #include "platform/templates.h"
 #include "platform/world.h"
 
@@ -34,3 +35,4 @@ void PlantManagement::onDestroy() {
 }
 
 LAWN_COMPONENT(PlantManagement)
+LAWN_STATICS(PlantManagement)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/objects.h"
+#include "platform/statics.h"
 
 class Plant;
 
@@ -20,3 +21,5 @@ class StaticThingsManagement {
         打开二级界面 = false;
     }
 };
+
+LAWN_STATICS(StaticThingsManagement)

@@ -5,6 +5,7 @@
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/resources.h"
+#include "platform/statics.h"
 #include "platform/templates.h"
 #include "platform/world.h"
 
@@ -194,3 +195,4 @@ void SwitchOffAfter::onDisable() { cancelInvoke("switchOff"); }
 LAWN_COMPONENT(DynamicObjectPoolManager)
 LAWN_COMPONENT(PooledObjectWatcher)
 LAWN_COMPONENT(SwitchOffAfter)
+LAWN_STATICS(DynamicObjectPoolManager)

@@ -2,6 +2,7 @@
 
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/statics.h"
 #include "platform/templates.h"
 #include "platform/world.h"
 
@@ -55,3 +56,4 @@ void CursorManagement::lateUpdate() {
 }
 
 LAWN_COMPONENT(CursorManagement)
+LAWN_STATICS(CursorManagement)

@@ -10,6 +10,7 @@
 #include "plants/plant.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/statics.h"
 #include "platform/templates.h"
 #include "platform/world.h"
 #include "sun/sun_number.h"
@@ -190,3 +191,4 @@ bool PlantingManagement::HasBushesUnderParent(const eng::GameObject* parent) {
 }
 
 LAWN_COMPONENT(PlantingManagement)
+LAWN_STATICS(PlantingManagement)

@@ -1,6 +1,7 @@
 #include "lawn/to_be_planted.h"
 
 #include "platform/input.h"
+#include "platform/statics.h"
 #include "platform/templates.h"
 #include "platform/world.h"
 
@@ -47,3 +48,4 @@ void ToBePlanted::showPlantPreview(const std::string& name) {
 void ToBePlanted::hide() { gameObject().setActive(false); }
 
 LAWN_COMPONENT(ToBePlanted)
+LAWN_STATICS(ToBePlanted)

@@ -5,6 +5,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
+#include "platform/statics.h"
 #include "platform/templates.h"
 #include "platform/world.h"
 
@@ -212,3 +213,4 @@ void AudioManager::OnSceneLoaded(const std::string&) {
 }
 
 LAWN_COMPONENT(AudioManager)
+LAWN_STATICS(AudioManager)

@@ -15,12 +15,7 @@ class AudioTest : public testing_support::WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         setAudio(createHeadlessAudio());
-        AudioManager::resetStatics();
         manager = world->createObject("AudioManager")->addComponent<AudioManager>();
-    }
-    void TearDown() override {
-        WorldTest::TearDown();
-        AudioManager::resetStatics();
     }
     int playing(int index) {
         int n = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh world with every battle holder reset, and a way into the battle scene.
+// A fresh world (every static holder reset by WorldTest), and a way into the battle scene.
 #include "battle/begin_management.h"
 #include "battle/event_handler.h"
 #include "battle/game_management.h"
@@ -11,26 +11,8 @@
 
 namespace battle_testing {
 
-inline void resetBattleStatics() {
-    GameManagement::resetStatics();
-    BeginManagement::resetStatics();
-    StaticThingsManagement::resetStatics();
-    PlantManagement::resetStatics();
-    EventHandler::resetStatics();
-    LevelManagerStatic::resetStatics();
-    SetAchievement::resetStatics();
-}
-
 class BattleTest : public testing_support::WorldTest {
   protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        resetBattleStatics();
-    }
-    void TearDown() override {
-        WorldTest::TearDown();
-        resetBattleStatics();
-    }
     // As a level button does; the scene's flag skips the pan, so set-up runs to awakeAll.
     GameManagement* startBattle(int level) {
         BeginManagement::level = level;

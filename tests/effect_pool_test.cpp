@@ -10,7 +10,6 @@ class PoolTest : public testing_support::WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        DynamicObjectPoolManager::resetStatics();
         auto assets = dataDir / "assets";
         std::filesystem::create_directories(assets / "Prefabs" / "Fx");
         std::ofstream(assets / "Prefabs" / "Fx" / "Puff.json")
@@ -19,10 +18,6 @@ class PoolTest : public testing_support::WorldTest {
         resources::setRoots({assets});
         manager = world->createObject("Pool")->addComponent<DynamicObjectPoolManager>();
         manager->RegisterTemplate(PoolType::Doom, resources::loadTemplate("Prefabs/Fx/Puff"), 2);
-    }
-    void TearDown() override {
-        WorldTest::TearDown();
-        DynamicObjectPoolManager::resetStatics();
     }
     DynamicObjectPoolManager* manager = nullptr;
 };

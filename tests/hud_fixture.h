@@ -15,20 +15,6 @@ namespace hud_testing {
 
 class HudTest : public battle_testing::BattleTest {
   protected:
-    void SetUp() override {
-        BattleTest::SetUp();
-        reset();
-    }
-    void TearDown() override {
-        BattleTest::TearDown();
-        reset();
-    }
-    static void reset() {
-        DeveloperSwitch::resetStatics();
-        AudioManager::resetStatics();
-        PlantingManagement::resetStatics();
-        ToBePlanted::resetStatics();
-    }
     UIManagement* ui() { return componentOn<UIManagement>("HUD/UIManagement"); }
     SunNumber* counter() { return GameManagement::instance->SunText->getComponent<SunNumber>(); }
     // Rebuilds the seed bank from `names` and lets the new cards set themselves up.

@@ -187,7 +187,6 @@ TEST_F(PlantingLawn, BushesGrowOnlyInTheRightFiveColumnsOneToACell) {
     EXPECT_GT(bushes, 10);
     EXPECT_LE(bushes, 25);
     EXPECT_EQ(columns, (std::set<int>{4, 5, 6, 7, 8}));
-    ZombieManagement::resetStatics();
 }
 
 TEST_F(PlantingLawn, MissingBushTemplatesAreLoggedAndSkipped) {
@@ -200,7 +199,6 @@ TEST_F(PlantingLawn, MissingBushTemplatesAreLoggedAndSkipped) {
     pm->GenerateBushes(2, 2);
     EXPECT_TRUE(eng::log::contains("Prefabs/Test/NoSuchBush", eng::LogLevel::Warning));
     EXPECT_TRUE(world->findAllWithTag("Tombstone").empty());
-    ZombieManagement::resetStatics();
 }
 
 TEST_F(PlantingLawn, WorldButtonLightsUpAndClicksUnlessAPanelIsOpen) {

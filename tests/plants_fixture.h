@@ -30,7 +30,6 @@ class BattleFixture : public testing_support::WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        resetAll();
         savedRoots = eng::resources::roots();
         extraAssets = dataDir / "assets";
         std::filesystem::create_directories(extraAssets);
@@ -42,17 +41,8 @@ class BattleFixture : public testing_support::WorldTest {
         GameManagement::levelData = level;
     }
     void TearDown() override {
-        resetAll();
         WorldTest::TearDown();
         eng::resources::setRoots(savedRoots);
-    }
-    static void resetAll() {
-        GameManagement::resetStatics();
-        PlantManagement::resetStatics();
-        StaticThingsManagement::resetStatics();
-        AudioManager::resetStatics();
-        ToBePlanted::resetStatics();
-        PlantingManagement::resetStatics();
     }
 
     // The controller's object stays inactive so none of its battle set-up runs; cells read the
@@ -129,24 +119,13 @@ class BattleFixture : public testing_support::WorldTest {
     std::shared_ptr<LevelData> level;
 };
 
-// The same holders reset, for tests that load the real battle scene instead.
+// The same, for tests that load the real battle scene instead.
 class SceneBattleFixture : public BattleFixture {
   protected:
     void SetUp() override {
         BattleFixture::SetUp();
         world->destroyImmediate(cameraObj);  // the scene brings its own camera
         GameManagement::levelData.reset();
-        resetSceneHolders();
-    }
-    void TearDown() override {
-        resetSceneHolders();
-        BattleFixture::TearDown();
-    }
-    static void resetSceneHolders() {
-        BeginManagement::resetStatics();
-        EventHandler::resetStatics();
-        LevelManagerStatic::resetStatics();
-        CursorManagement::resetStatics();
     }
 };
 

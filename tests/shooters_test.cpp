@@ -26,15 +26,6 @@ constexpr int kShotSound = 21;
 
 class Shooters : public plants_testing::BattleFixture {
   protected:
-    void SetUp() override {
-        BattleFixture::SetUp();
-        ShooterForestMeterStandin::resetStatics();
-    }
-    void TearDown() override {
-        ShooterForestMeterStandin::resetStatics();
-        BattleFixture::TearDown();
-    }
-
     // A walker standing still, 1000 hit points, no armour.
     Zombie* walker(eng::Vec2 at, int row) {
         auto* obj = world->createObject("Walker");

@@ -29,19 +29,6 @@ class SightShotCounter : public eng::Component {
 
 class SightFixture : public plants_testing::BattleFixture {
   protected:
-    void SetUp() override {
-        BattleFixture::SetUp();
-        resetSight();
-    }
-    void TearDown() override {
-        resetSight();
-        BattleFixture::TearDown();
-    }
-    static void resetSight() {
-        ProjectileForestMeterStandin::resetStatics();
-        FireLineStandin::resetStatics();
-    }
-
     // A walker standing still at `at` in `row`, with 1000 hit points and no armour.
     Zombie* walker(eng::Vec2 at, int row) {
         auto* obj = world->createObject("Walker");

@@ -31,7 +31,6 @@ class SunTest : public testing_support::WorldTest {
 
     void SetUp() override {
         WorldTest::SetUp();
-        resetAll();
         world->createObject("Main Camera")->addComponent<eng::Camera>();
         level = std::make_shared<LevelData>();
         level->isDay = true;
@@ -41,15 +40,6 @@ class SunTest : public testing_support::WorldTest {
         text->setPosition({-4.705f, 2.601f});
         text->addComponent<eng::TextRenderer>();
         counter = text->addComponent<SunNumber>();
-    }
-    void TearDown() override {
-        resetAll();
-        WorldTest::TearDown();
-    }
-    static void resetAll() {
-        GameManagement::resetStatics();
-        SetAchievement::resetStatics();
-        AudioManager::resetStatics();
     }
     // The sky source; not started until the first frame, so tests can set the level first.
     SunManagement* makeSource() {

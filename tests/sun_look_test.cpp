@@ -15,13 +15,8 @@ class SunLook : public testing_support::WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        GameManagement::resetStatics();
         GameManagement::CollectSun = false;
         world->createObject("Main Camera")->addComponent<eng::Camera>();
-    }
-    void TearDown() override {
-        GameManagement::resetStatics();
-        WorldTest::TearDown();
     }
 };
 

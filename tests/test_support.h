@@ -1,5 +1,6 @@
 #pragma once
-// Shared fixture: a fresh world, an empty log, a fixed seed and a private data folder per test.
+// Shared fixture: a fresh world, an empty log, a fixed seed, a private data folder and every
+// registered static holder reset, per test.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/statics.h"
 #include "platform/world.h"
 
 namespace testing_support {
@@ -35,9 +37,11 @@ class WorldTest : public ::testing::Test {
         eng::prefs::reload();
         world = std::make_unique<eng::World>();
         world->makeCurrent();
+        eng::statics::resetAll();
     }
     void TearDown() override {
         world.reset();
+        eng::statics::resetAll();
         // A test that points the resources elsewhere must not leave the next test without assets.
         eng::resources::setRoots(savedRoots);
         std::filesystem::remove_all(dataDir);

@@ -13,22 +13,17 @@
 
 namespace waves_testing {
 
-// A battle on the game's own resource roots (whatever an earlier test left behind), with the
-// spawner's statics reset.
+// A battle on the game's own resource roots (whatever an earlier test left behind).
 class WavesBattleTest : public battle_testing::BattleTest {
   protected:
     void SetUp() override {
         BattleTest::SetUp();
-        ZombieManagement::resetStatics();
-        AudioManager::resetStatics();
         savedRoots = eng::resources::roots();
         useRoots({});
     }
     void TearDown() override {
         eng::resources::setRoots(savedRoots);
         eng::resources::clearCache();
-        ZombieManagement::resetStatics();
-        AudioManager::resetStatics();
         BattleTest::TearDown();
     }
     // The game's roots, after `first` when given.

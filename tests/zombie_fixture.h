@@ -15,20 +15,6 @@ namespace zombie_testing {
 
 class ZombieTest : public battle_testing::BattleTest {
   protected:
-    void SetUp() override {
-        BattleTest::SetUp();
-        reset();
-    }
-    void TearDown() override {
-        BattleTest::TearDown();
-        reset();
-    }
-    static void reset() {
-        ZombieManagement::resetStatics();
-        AudioManager::resetStatics();
-        DynamicObjectPoolManager::resetStatics();
-    }
-
     // A started walker of `kind` at `at`.
     Zombie* walker(const std::string& kind, eng::Vec2 at = {3, 0}) {
         auto* o = world->spawn("Prefabs/Zombies/" + kind, at);

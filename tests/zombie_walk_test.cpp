@@ -140,8 +140,7 @@ TEST_F(ZombieBattleTest, HouseLineEndsTheBattleOnlyForALiveEnemy) {
         }
         world->loadSceneNow("Title");
         frames(1);
-        reset();
-        battle_testing::resetBattleStatics();
+        eng::statics::resetAll();
     }
 }
 
@@ -180,7 +179,6 @@ TEST_F(ZombieBattleTest, EveryEndLeavesTheHeadCountOnce) {
         EXPECT_EQ(ZombieManagement::场上僵尸.front().get(), bObj.get());
         world->loadSceneNow("Title");
         frames(1);
-        reset();
-        battle_testing::resetBattleStatics();
+        eng::statics::resetAll();
     }
 }

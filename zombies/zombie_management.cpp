@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/statics.h"
 #include "platform/templates.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -409,3 +410,4 @@ void ZombieManagement::returnFromClimax() {
 
 LAWN_COMPONENT(DecreasingSlider)
 LAWN_COMPONENT(ZombieManagement)
+LAWN_STATICS(ZombieManagement)

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/statics.h"
+
 class SetAchievement {
   public:
     static void SetAchievementCompleted(const std::string& name);
@@ -13,3 +15,5 @@ class SetAchievement {
   private:
     static inline std::vector<std::string> reported_;
 };
+
+LAWN_STATICS(SetAchievement)

@@ -1,6 +1,7 @@
 #include "lawn/standins/settings_panel_standin.h"
 
 #include "platform/log.h"
+#include "platform/statics.h"
 
 bool SettingsPanelStandin::ToggleGameSettings(eng::GameObject* controller) {
     if (controller)
@@ -10,3 +11,5 @@ bool SettingsPanelStandin::ToggleGameSettings(eng::GameObject* controller) {
     eng::log::debug("settings panel not built yet");
     return false;
 }
+
+LAWN_STATICS(SettingsPanelStandin)

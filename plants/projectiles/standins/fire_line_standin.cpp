@@ -5,6 +5,7 @@
 #include "battle/plant_management.h"
 #include "plants/plant.h"
 #include "platform/log.h"
+#include "platform/statics.h"
 #include "platform/templates.h"
 #include "platform/world.h"
 #include "zombies/zombie.h"
@@ -25,3 +26,4 @@ void FireLineStandin::start() {
 }
 
 LAWN_COMPONENT(FireLineStandin)
+LAWN_STATICS(FireLineStandin)
