@@ -33,8 +33,6 @@ class Producers : public plants_testing::BattleFixture {
   protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        ShooterForestMeterStandin::resetStatics();
-        SetAchievement::resetStatics();
         GameManagement::CollectSun = false;  // suns stay where they are made
         gm = makeController();
         suns = world->createObject("SunManagement");
@@ -43,11 +41,6 @@ class Producers : public plants_testing::BattleFixture {
         counter = text->addComponent<SunNumber>();
         gm->SunText = eng::Ref<eng::GameObject>(text);
         frames(2);
-    }
-    void TearDown() override {
-        ShooterForestMeterStandin::resetStatics();
-        SetAchievement::resetStatics();
-        BattleFixture::TearDown();
     }
 
     template <class T>
