@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/statics.h"
 #include "platform/ui.h"
 #include "progress/slot_name.h"
 
@@ -263,3 +264,5 @@ void LevelManagerStatic::DeleteUserSaveFile(const std::string& username) {
     CreateOrLoadSaveFile(names.front());
     eng::log::info("Deleted current save folder and switched to: " + names.front());
 }
+
+LAWN_STATICS(LevelManagerStatic)

@@ -44,14 +44,6 @@ std::vector<std::string> tree(const fs::path& root) {
 
 class StoreTest : public testing_support::WorldTest {
   protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        Store::resetStatics();
-    }
-    void TearDown() override {
-        Store::resetStatics();
-        WorldTest::TearDown();
-    }
     fs::path archive() const { return dataDir / "Archive"; }
     fs::path progressOf(const std::string& slot) const {
         return archive() / slot / "levelStatus.json";
