@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "platform/animation.h"
@@ -358,6 +359,179 @@ bool readCondition(const Reader& r, const Json& c, const std::string& p, const C
     return true;
 }
 
+using ClipsByName = std::map<std::string, std::shared_ptr<const Clip>, std::less<>>;
+
+// One entry of "parameters"; nothing (logged) when it is unusable.
+std::optional<Parameter> readParameter(const Reader& r, const Json& e, const std::string& p,
+                                       const Controller& ctrl) {
+    if (!r.expect(e, p, e.is_object() && e.contains("name") && e["name"].is_string(),
+                  "{\"name\": ..., \"type\": bool|trigger|float|int}"))
+        return std::nullopt;
+    r.onlyKeys(e, p, {"name", "type", "default"});
+    Parameter par;
+    par.name = e["name"].get<std::string>();
+    std::string type = "bool";
+    if (!r.get(e, p, "type", type)) return std::nullopt;
+    auto kind = kindByName(type);
+    if (!kind) {
+        r.fail(p + "/type", format("expected bool, trigger, float or int, got \"{0}\"", type));
+        return std::nullopt;
+    }
+    par.kind = *kind;
+    if (e.contains("default")) {
+        const Json& d = e["default"];
+        bool isFlag = par.kind == ParamKind::Bool || par.kind == ParamKind::Trigger;
+        bool ok = isFlag ? d.is_boolean()
+                         : (par.kind == ParamKind::Int ? d.is_number_integer() : d.is_number());
+        if (!r.expect(d, p + "/default", ok,
+                      isFlag ? "true or false"
+                             : (par.kind == ParamKind::Int ? "a whole number" : "a number")))
+            return std::nullopt;
+        par.defaultValue = isFlag ? (d.get<bool>() ? 1 : 0) : d.get<double>();
+    }
+    if (ctrl.findParameter(par.name) >= 0) {
+        r.fail(p + "/name", format("parameter \"{0}\" is declared twice", par.name));
+        return std::nullopt;
+    }
+    return par;
+}
+
+void readParameters(const Reader& r, const Json& j, Controller& ctrl) {
+    if (!j.contains("parameters") ||
+        !r.expect(j["parameters"], "/parameters", j["parameters"].is_array(),
+                  "an array of {name, type, default}"))
+        return;
+    const Json& list = j["parameters"];
+    for (size_t i = 0; i < list.size(); ++i)
+        if (auto par = readParameter(r, list[i], idx("/parameters", i), ctrl))
+            ctrl.parameters.push_back(std::move(*par));
+}
+
+// The clips written inside the controller, which its states may name.
+ClipsByName readLocalClips(const Reader& r, const Json& j) {
+    ClipsByName local;
+    if (j.contains("clips") &&
+        r.expect(j["clips"], "/clips", j["clips"].is_object(), "an object of clips by name")) {
+        for (auto& [name, c] : j["clips"].items())
+            if (auto clip = readClip(r, c, "/clips/" + name, name)) local[name] = clip;
+    }
+    return local;
+}
+
+// A state's clip: written inline, one of the controller's clips by name, or a clip file.
+std::shared_ptr<const Clip> readStateClip(const Reader& r, const Json& c, const std::string& p,
+                                          const std::string& stateName, const ClipsByName& local) {
+    if (c.is_object()) return readClip(r, c, p, stateName);
+    if (!c.is_string()) {
+        r.fail(p, format("expected a clip name, key or object, got {0}", jsonKind(c)));
+        return nullptr;
+    }
+    std::string key = c.get<std::string>();
+    if (auto it = local.find(key); it != local.end()) return it->second;
+    auto clip = loadClip(key);
+    if (!clip)
+        r.fail(p, format("expected a clip of \"clips\" or a clip file, \"{0}\" is neither", key));
+    return clip;
+}
+
+std::optional<State> readState(const Reader& r, const Json& e, const std::string& p,
+                               const ClipsByName& local, const Controller& ctrl) {
+    if (!r.expect(e, p, e.is_object() && e.contains("name") && e["name"].is_string(),
+                  "{\"name\": ..., \"clip\": ...}"))
+        return std::nullopt;
+    r.onlyKeys(e, p, {"name", "clip", "speed", "loop"});
+    State s;
+    s.name = e["name"].get<std::string>();
+    if (ctrl.findState(s.name) >= 0) {
+        r.fail(p + "/name", format("state \"{0}\" is declared twice", s.name));
+        return std::nullopt;
+    }
+    if (!r.get(e, p, "speed", s.speed)) s.speed = 1;
+    if (e.contains("clip")) s.clip = readStateClip(r, e["clip"], p + "/clip", s.name, local);
+    s.loop = s.clip ? s.clip->loop : false;
+    r.get(e, p, "loop", s.loop);
+    return s;
+}
+
+// False (logged) when there is no non-empty "states" array.
+bool readStates(const Reader& r, const Json& j, const ClipsByName& local, Controller& ctrl) {
+    if (!j.contains("states") || !j["states"].is_array() || j["states"].empty()) {
+        r.fail("/states", "expected a non-empty array of states");
+        return false;
+    }
+    const Json& states = j["states"];
+    for (size_t i = 0; i < states.size(); ++i)
+        if (auto s = readState(r, states[i], idx("/states", i), local, ctrl))
+            ctrl.states.push_back(std::move(*s));
+    return true;
+}
+
+void readDefaultState(const Reader& r, const Json& j, Controller& ctrl) {
+    std::string def;
+    if (!r.get(j, "", "default", def) || def.empty()) return;
+    int d = ctrl.findState(def);
+    if (d < 0)
+        r.fail("/default", format("expected a state name, got \"{0}\"", def));
+    else
+        ctrl.defaultState = d;
+}
+
+std::optional<Transition> readTransition(const Reader& r, const Json& e, const std::string& p,
+                                         const Controller& ctrl) {
+    if (!r.expect(e, p, e.is_object(), "a transition object")) return std::nullopt;
+    r.onlyKeys(e, p, {"from", "to", "conditions", "hasExitTime", "exitTime", "toSelf"});
+    Transition t;
+    std::string from, to;
+    if (!r.get(e, p, "from", from) || !r.get(e, p, "to", to)) return std::nullopt;
+    if (from != "any") {
+        t.from = ctrl.findState(from);
+        if (t.from < 0) {
+            r.fail(p + "/from", format("expected a state name or \"any\", got \"{0}\"", from));
+            return std::nullopt;
+        }
+    }
+    t.to = ctrl.findState(to);
+    if (t.to < 0) {
+        r.fail(p + "/to", format("expected a state name, got \"{0}\"", to));
+        return std::nullopt;
+    }
+    if (!r.get(e, p, "hasExitTime", t.hasExitTime) || !r.get(e, p, "exitTime", t.exitTime) ||
+        !r.get(e, p, "toSelf", t.toSelf))
+        return std::nullopt;
+    if (e.contains("exitTime") && !e.contains("hasExitTime")) t.hasExitTime = true;
+    if (e.contains("conditions")) {
+        const Json& cs = e["conditions"];
+        if (!r.expect(cs, p + "/conditions", cs.is_array(), "an array of conditions"))
+            return std::nullopt;
+        for (size_t k = 0; k < cs.size(); ++k) {
+            Condition c;
+            bool ok = readCondition(r, cs[k], idx(p + "/conditions", k), ctrl, c);
+            t.conditions.push_back(c);
+            if (!ok) return std::nullopt;
+        }
+    }
+    if (t.conditions.empty() && !t.hasExitTime) {
+        r.fail(p, "expected conditions or an exit time (it would switch every frame)");
+        return std::nullopt;
+    }
+    return t;
+}
+
+// Transitions from any state are tried before those from a given state.
+void readTransitions(const Reader& r, const Json& j, Controller& ctrl) {
+    if (!j.contains("transitions") ||
+        !r.expect(j["transitions"], "/transitions", j["transitions"].is_array(),
+                  "an array of transitions"))
+        return;
+    const Json& list = j["transitions"];
+    std::vector<Transition> fromAny, fromState;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (auto t = readTransition(r, list[i], idx("/transitions", i), ctrl))
+            (t->from < 0 ? fromAny : fromState).push_back(std::move(*t));
+    ctrl.transitions = std::move(fromAny);
+    for (auto& t : fromState) ctrl.transitions.push_back(std::move(t));
+}
+
 }  // namespace
 
 const char* kindName(ParamKind k) {
@@ -411,163 +585,11 @@ std::shared_ptr<const Controller> parseController(const Json& j, std::string sou
     ctrl->source = source;
     if (!r.expect(j, "", j.is_object(), "a controller object")) return ctrl;
     r.onlyKeys(j, "", {"parameters", "clips", "states", "default", "transitions"});
-
-    if (j.contains("parameters") &&
-        r.expect(j["parameters"], "/parameters", j["parameters"].is_array(),
-                 "an array of {name, type, default}")) {
-        const Json& list = j["parameters"];
-        for (size_t i = 0; i < list.size(); ++i) {
-            const Json& e = list[i];
-            std::string p = idx("/parameters", i);
-            if (!r.expect(e, p, e.is_object() && e.contains("name") && e["name"].is_string(),
-                          "{\"name\": ..., \"type\": bool|trigger|float|int}"))
-                continue;
-            r.onlyKeys(e, p, {"name", "type", "default"});
-            Parameter par;
-            par.name = e["name"].get<std::string>();
-            std::string type = "bool";
-            if (!r.get(e, p, "type", type)) continue;
-            auto kind = kindByName(type);
-            if (!kind) {
-                r.fail(p + "/type",
-                       format("expected bool, trigger, float or int, got \"{0}\"", type));
-                continue;
-            }
-            par.kind = *kind;
-            if (e.contains("default")) {
-                const Json& d = e["default"];
-                bool isFlag = par.kind == ParamKind::Bool || par.kind == ParamKind::Trigger;
-                bool ok =
-                    isFlag ? d.is_boolean()
-                           : (par.kind == ParamKind::Int ? d.is_number_integer() : d.is_number());
-                if (!r.expect(d, p + "/default", ok,
-                              isFlag
-                                  ? "true or false"
-                                  : (par.kind == ParamKind::Int ? "a whole number" : "a number")))
-                    continue;
-                par.defaultValue = isFlag ? (d.get<bool>() ? 1 : 0) : d.get<double>();
-            }
-            if (ctrl->findParameter(par.name) >= 0) {
-                r.fail(p + "/name", format("parameter \"{0}\" is declared twice", par.name));
-                continue;
-            }
-            ctrl->parameters.push_back(std::move(par));
-        }
-    }
-
-    std::map<std::string, std::shared_ptr<const Clip>, std::less<>> local;
-    if (j.contains("clips") &&
-        r.expect(j["clips"], "/clips", j["clips"].is_object(), "an object of clips by name")) {
-        for (auto& [name, c] : j["clips"].items())
-            if (auto clip = readClip(r, c, "/clips/" + name, name)) local[name] = clip;
-    }
-
-    if (!j.contains("states") || !j["states"].is_array() || j["states"].empty()) {
-        r.fail("/states", "expected a non-empty array of states");
-        return ctrl;
-    }
-    const Json& states = j["states"];
-    for (size_t i = 0; i < states.size(); ++i) {
-        const Json& e = states[i];
-        std::string p = idx("/states", i);
-        if (!r.expect(e, p, e.is_object() && e.contains("name") && e["name"].is_string(),
-                      "{\"name\": ..., \"clip\": ...}"))
-            continue;
-        r.onlyKeys(e, p, {"name", "clip", "speed", "loop"});
-        State s;
-        s.name = e["name"].get<std::string>();
-        if (ctrl->findState(s.name) >= 0) {
-            r.fail(p + "/name", format("state \"{0}\" is declared twice", s.name));
-            continue;
-        }
-        if (!r.get(e, p, "speed", s.speed)) s.speed = 1;
-        if (e.contains("clip")) {
-            const Json& c = e["clip"];
-            if (c.is_object()) {
-                s.clip = readClip(r, c, p + "/clip", s.name);
-            } else if (c.is_string()) {
-                std::string key = c.get<std::string>();
-                if (auto it = local.find(key); it != local.end()) {
-                    s.clip = it->second;
-                } else {
-                    s.clip = loadClip(key);
-                    if (!s.clip)
-                        r.fail(p + "/clip",
-                               format("expected a clip of \"clips\" or a clip file, \"{0}\" is "
-                                      "neither",
-                                      key));
-                }
-            } else {
-                r.fail(p + "/clip",
-                       format("expected a clip name, key or object, got {0}", jsonKind(c)));
-            }
-        }
-        s.loop = s.clip ? s.clip->loop : false;
-        r.get(e, p, "loop", s.loop);
-        ctrl->states.push_back(std::move(s));
-    }
-    if (ctrl->states.empty()) return ctrl;
-
-    std::string def;
-    if (r.get(j, "", "default", def) && !def.empty()) {
-        int d = ctrl->findState(def);
-        if (d < 0)
-            r.fail("/default", format("expected a state name, got \"{0}\"", def));
-        else
-            ctrl->defaultState = d;
-    }
-
-    if (j.contains("transitions") &&
-        r.expect(j["transitions"], "/transitions", j["transitions"].is_array(),
-                 "an array of transitions")) {
-        const Json& list = j["transitions"];
-        std::vector<Transition> fromAny, fromState;
-        for (size_t i = 0; i < list.size(); ++i) {
-            const Json& e = list[i];
-            std::string p = idx("/transitions", i);
-            if (!r.expect(e, p, e.is_object(), "a transition object")) continue;
-            r.onlyKeys(e, p, {"from", "to", "conditions", "hasExitTime", "exitTime", "toSelf"});
-            Transition t;
-            std::string from, to;
-            if (!r.get(e, p, "from", from) || !r.get(e, p, "to", to)) continue;
-            if (from != "any") {
-                t.from = ctrl->findState(from);
-                if (t.from < 0) {
-                    r.fail(p + "/from",
-                           format("expected a state name or \"any\", got \"{0}\"", from));
-                    continue;
-                }
-            }
-            t.to = ctrl->findState(to);
-            if (t.to < 0) {
-                r.fail(p + "/to", format("expected a state name, got \"{0}\"", to));
-                continue;
-            }
-            if (!r.get(e, p, "hasExitTime", t.hasExitTime) ||
-                !r.get(e, p, "exitTime", t.exitTime) || !r.get(e, p, "toSelf", t.toSelf))
-                continue;
-            if (e.contains("exitTime") && !e.contains("hasExitTime")) t.hasExitTime = true;
-            bool ok = true;
-            if (e.contains("conditions")) {
-                const Json& cs = e["conditions"];
-                if (!r.expect(cs, p + "/conditions", cs.is_array(), "an array of conditions"))
-                    continue;
-                for (size_t k = 0; k < cs.size() && ok; ++k) {
-                    Condition c;
-                    ok = readCondition(r, cs[k], idx(p + "/conditions", k), *ctrl, c);
-                    t.conditions.push_back(c);
-                }
-            }
-            if (!ok) continue;
-            if (t.conditions.empty() && !t.hasExitTime) {
-                r.fail(p, "expected conditions or an exit time (it would switch every frame)");
-                continue;
-            }
-            (t.from < 0 ? fromAny : fromState).push_back(std::move(t));
-        }
-        ctrl->transitions = std::move(fromAny);
-        for (auto& t : fromState) ctrl->transitions.push_back(std::move(t));
-    }
+    readParameters(r, j, *ctrl);
+    const ClipsByName local = readLocalClips(r, j);
+    if (!readStates(r, j, local, *ctrl) || ctrl->states.empty()) return ctrl;
+    readDefaultState(r, j, *ctrl);
+    readTransitions(r, j, *ctrl);
     return ctrl;
 }
 
