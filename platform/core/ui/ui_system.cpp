@@ -24,6 +24,12 @@ T* inParentWithinCanvas(GameObject* o) {
     }
     return nullptr;
 }
+
+// A screen point in the canvas that holds `c`, else `fallback`.
+Vec2 canvasPointFor(Component* c, Vec2 screen, Vec2 fallback) {
+    Canvas* canvas = c ? c->gameObject().getComponentInParent<Canvas>() : nullptr;
+    return canvas ? canvas->screenToCanvas(screen) : fallback;
+}
 }  // namespace
 
 void UiSystem::sortCanvases(World& w) {
@@ -100,129 +106,139 @@ void UiSystem::focusInput(TextInput* t) {
     }
 }
 
-void UiSystem::beforeUpdate(World& w) {
-    Input& in = w.input();
-    Vec2 screen = in.screenSize();
-    sortCanvases(w);
+void UiSystem::layOut(Vec2 screen) {
     for (Canvas* c : canvases_) c->layout(screen);
-    Vec2 ptr = in.pointerScreen();
-    const bool down = in.pointerDown(PointerButton::Left);
-    const bool up = in.pointerUp(PointerButton::Left);
-    const bool held = in.pointerHeld(PointerButton::Left);
-
     // Looks follow interactivity set by code or groups.
     for (Canvas* c : canvases_)
         for (auto& n : c->nodes())
             if (n.selectable && &n.selectable->gameObject() == n.object)
                 n.selectable->applyLook(n.interactable && n.selectable->interactable &&
                                         n.selectable->enabled());
+}
 
-    auto setHover = [&](Selectable* s) {
-        Selectable* old = hovered_.get();
-        if (old == s) return;
-        hovered_ = Ref<Selectable>(s);
-        if (old) {
-            old->hovered_ = false;
-            old->uiPointerExit();
-            old->refreshLook();
-        }
-        if (s) {
-            s->hovered_ = true;
-            s->uiPointerEnter();
-            s->refreshLook();
-        }
-    };
-
-    // An open drop-down list sits over everything and takes every press until it closes.
-    if (Dropdown* d = openDropdown_.get()) {
-        if (d->expanded() && d->isActiveAndEnabled()) {
-            in.setPointerOverUi(true);
-            setHover(nullptr);
-            Canvas* c = d->gameObject().getComponentInParent<Canvas>();
-            Vec2 cp = c ? c->screenToCanvas(ptr) : ptr;
-            if (down) listTookPress_ = true;
-            d->listPointer(cp, in.pointerMoved(), down, up && listTookPress_);
-            if (up) listTookPress_ = false;
-            keyboard(w, in);
-            return;
-        }
-        openDropdown_.reset();
+void UiSystem::setHover(Selectable* s) {
+    Selectable* old = hovered_.get();
+    if (old == s) return;
+    hovered_ = Ref<Selectable>(s);
+    if (old) {
+        old->hovered_ = false;
+        old->uiPointerExit();
+        old->refreshLook();
     }
-    // The release of the press that closed a list belongs to nobody.
-    if (listTookPress_) {
-        in.setPointerOverUi(true);
-        if (up) listTookPress_ = false;
-        return;
+    if (s) {
+        s->hovered_ = true;
+        s->uiPointerEnter();
+        s->refreshLook();
     }
+}
 
+Dropdown* UiSystem::expandedList() {
+    Dropdown* d = openDropdown_.get();
+    if (d && d->expanded() && d->isActiveAndEnabled()) return d;
+    openDropdown_.reset();
+    return nullptr;
+}
+
+void UiSystem::routeToList(Dropdown& d, Input& in, Vec2 ptr) {
+    const bool down = in.pointerDown(PointerButton::Left);
+    const bool up = in.pointerUp(PointerButton::Left);
+    setHover(nullptr);
+    if (down) listTookPress_ = true;
+    d.listPointer(canvasPointFor(&d, ptr, ptr), in.pointerMoved(), down, up && listTookPress_);
+    if (up) listTookPress_ = false;
+}
+
+void UiSystem::press(const UiNode* node, Selectable* over, Vec2 ptr, Vec2 cp) {
+    pressAt_ = cp;
+    TextInput* field =
+        node && node->interactable ? inParentWithinCanvas<TextInput>(node->object) : nullptr;
+    if (field && field->interactable) {
+        focusInput(field);
+        field->setCaretFromPoint(canvasPointFor(field, ptr, cp));
+    } else if (focusedInput_) {
+        focusInput(nullptr);
+    }
+    if (over) {
+        pressed_ = Ref<Selectable>(over);
+        over->pressed_ = true;
+        setFocus(over);
+        over->uiPointerDown(cp);
+        over->refreshLook();
+    } else if (!field) {
+        setFocus(nullptr);
+    }
+}
+
+void UiSystem::dragPressed(Selectable& p, Input& in, Vec2 ptr, Vec2 cp) {
+    Vec2 pp = canvasPointFor(&p, ptr, cp);
+    if (p.passesDragsToScroll() && !dragScroll_) {
+        ScrollView* sv = inParentWithinCanvas<ScrollView>(p.gameObject().parent());
+        if (sv && sv->isInteractable() && (sv->horizontal || sv->vertical) &&
+            (pp - pressAt_).length() > kDragThreshold) {
+            // The list scrolls instead: the button under the finger is not pressed.
+            p.pressed_ = false;
+            p.refreshLook();
+            pressed_.reset();
+            dragScroll_ = Ref<ScrollView>(sv);
+            sv->uiPointerDown(pressAt_);
+        }
+    }
+    if (pressed_ && in.pointerMoved()) pressed_->uiDrag(pp);
+}
+
+void UiSystem::release(Selectable* over, Vec2 ptr, Vec2 cp) {
+    if (Selectable* p = pressed_.get()) {
+        Ref<Selectable> keep(p);
+        pressed_.reset();
+        p->pressed_ = false;
+        p->uiPointerUp(canvasPointFor(p, ptr, cp), over == p);
+        if (keep) p->refreshLook();
+    }
+    dragScroll_.reset();
+}
+
+void UiSystem::routePointer(World& w, Input& in, Vec2 ptr) {
+    const bool down = in.pointerDown(PointerButton::Left);
+    const bool up = in.pointerUp(PointerButton::Left);
+    const bool held = in.pointerHeld(PointerButton::Left);
     Hit hit = find(w, ptr);
     if (hit.canvas) in.setPointerOverUi(true);
     const UiNode* node = hit.node >= 0 ? &hit.canvas->nodes()[hit.node] : nullptr;
     Vec2 cp = hit.canvas ? hit.canvas->screenToCanvas(ptr)
                          : (canvases_.empty() ? ptr : canvases_.front()->screenToCanvas(ptr));
-    auto canvasPoint = [&](Selectable* s) {
-        Canvas* c = s ? s->gameObject().getComponentInParent<Canvas>() : nullptr;
-        return c ? c->screenToCanvas(ptr) : cp;
-    };
     Selectable* over = node && node->interactable ? node->selectable : nullptr;
     if (over && !over->isInteractable()) over = nullptr;
     setHover(over);
 
-    if (down) {
-        pressAt_ = cp;
-        TextInput* field =
-            node && node->interactable ? inParentWithinCanvas<TextInput>(node->object) : nullptr;
-        if (field && field->interactable) {
-            focusInput(field);
-            Canvas* fc = field->gameObject().getComponentInParent<Canvas>();
-            field->setCaretFromPoint(fc ? fc->screenToCanvas(ptr) : cp);
-        } else if (focusedInput_) {
-            focusInput(nullptr);
-        }
-        if (over) {
-            pressed_ = Ref<Selectable>(over);
-            over->pressed_ = true;
-            setFocus(over);
-            over->uiPointerDown(cp);
-            over->refreshLook();
-        } else if (!field) {
-            setFocus(nullptr);
-        }
-    }
-
-    if (Selectable* p = pressed_.get(); p && held && !down) {
-        Vec2 pp = canvasPoint(p);
-        if (p->passesDragsToScroll() && !dragScroll_) {
-            ScrollView* sv = inParentWithinCanvas<ScrollView>(p->gameObject().parent());
-            if (sv && sv->isInteractable() && (sv->horizontal || sv->vertical) &&
-                (pp - pressAt_).length() > kDragThreshold) {
-                // The list scrolls instead: the button under the finger is not pressed.
-                p->pressed_ = false;
-                p->refreshLook();
-                pressed_.reset();
-                dragScroll_ = Ref<ScrollView>(sv);
-                sv->uiPointerDown(pressAt_);
-            }
-        }
-        if (pressed_ && in.pointerMoved()) pressed_->uiDrag(pp);
-    }
+    if (down) press(node, over, ptr, cp);
+    if (Selectable* p = pressed_.get(); p && held && !down) dragPressed(*p, in, ptr, cp);
     if (ScrollView* sv = dragScroll_.get(); sv && held && in.pointerMoved())
-        sv->uiDrag(canvasPoint(sv));
-
-    if (up) {
-        if (Selectable* p = pressed_.get()) {
-            Ref<Selectable> keep(p);
-            pressed_.reset();
-            p->pressed_ = false;
-            p->uiPointerUp(canvasPoint(p), over == p);
-            if (keep) p->refreshLook();
-        }
-        dragScroll_.reset();
-    }
+        sv->uiDrag(canvasPointFor(sv, ptr, cp));
+    if (up) release(over, ptr, cp);
 
     if (in.wheel() != 0 && node && node->interactable)
         if (ScrollView* sv = inParentWithinCanvas<ScrollView>(node->object)) sv->wheel(in.wheel());
+}
 
+void UiSystem::beforeUpdate(World& w) {
+    Input& in = w.input();
+    sortCanvases(w);
+    layOut(in.screenSize());
+    const Vec2 ptr = in.pointerScreen();
+    // An open drop-down list sits over everything and takes every press until it closes.
+    if (Dropdown* d = expandedList()) {
+        in.setPointerOverUi(true);
+        routeToList(*d, in, ptr);
+        keyboard(w, in);
+        return;
+    }
+    // The release of the press that closed a list belongs to nobody.
+    if (listTookPress_) {
+        in.setPointerOverUi(true);
+        if (in.pointerUp(PointerButton::Left)) listTookPress_ = false;
+        return;
+    }
+    routePointer(w, in, ptr);
     keyboard(w, in);
 }
 

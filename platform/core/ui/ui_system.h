@@ -35,6 +35,15 @@ class UiSystem : public WorldSystem {
     Hit find(World& w, Vec2 screenPx);
     void sortCanvases(World& w);
     void keyboard(World& w, Input& in);
+    // The steps of one frame's pointer routing.
+    void layOut(Vec2 screen);
+    void setHover(Selectable* s);
+    Dropdown* expandedList();  // the open list, if it still shows
+    void routeToList(Dropdown& d, Input& in, Vec2 ptr);
+    void routePointer(World& w, Input& in, Vec2 ptr);
+    void press(const UiNode* node, Selectable* over, Vec2 ptr, Vec2 cp);
+    void dragPressed(Selectable& p, Input& in, Vec2 ptr, Vec2 cp);
+    void release(Selectable* over, Vec2 ptr, Vec2 cp);
     std::vector<Canvas*> canvases_;  // topmost first
     Ref<Selectable> hovered_, pressed_, focused_;
     Ref<TextInput> focusedInput_, pressedInput_;
