@@ -37,7 +37,7 @@ void LawnMower::update() {
 
 void LawnMower::startDriving() {
     canMove = true;
-    AudioManager::PlaySoundEffect(28);
+    AudioManager::PlaySoundEffect(Sfx::MowerStart);
     if (animator)
         if (auto* a = animator->getComponent<eng::Animator>()) a->setEnabled(true);
 }

@@ -26,7 +26,7 @@ void TrophiesWin::Idle为真() { setFlag("Idle"); }
 
 void TrophiesWin::win_real() {
     stopBattleMusic(backgroundAudio.get());
-    AudioManager::PlaySoundEffect(36);
+    AudioManager::PlaySoundEffect(Sfx::Win);
 }
 
 void TrophiesWin::exitGame() {

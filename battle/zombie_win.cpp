@@ -10,7 +10,7 @@
 void ZombieWin::start() {
     world().clock().setTimeScale(0);
     stopBattleMusic(backgroundAudio.get());
-    AudioManager::PlaySoundEffect(37);
+    AudioManager::PlaySoundEffect(Sfx::Lose);
     originalPosition = gameObject().position();
 }
 
@@ -21,7 +21,7 @@ void ZombieWin::update() {
                                                           shakeAmount * std::cos(shakeTime)});
 }
 
-void ZombieWin::Scream() { AudioManager::PlaySoundEffect(38); }
+void ZombieWin::Scream() { AudioManager::PlaySoundEffect(Sfx::Scream); }
 
 void ZombieWin::exitGame() {
     world().clock().setTimeScale(1);

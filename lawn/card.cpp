@@ -227,7 +227,7 @@ bool Card::clickable() const {
 
 void Card::click() {
     if (!clickable()) return;
-    AudioManager::PlaySoundEffect(39);
+    AudioManager::PlaySoundEffect(Sfx::SeedCard);
     if (auto* planting = PlantingManagement::instance.get()) planting->clickPlant(plantName, this);
 }
 

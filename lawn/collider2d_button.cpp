@@ -15,7 +15,7 @@ void Collider2DButton::onPointerEnter() {
     if (StaticThingsManagement::打开二级界面) return;
     isPointerOver = true;
     if (!highlightedSprite.empty() && spriteRenderer) {
-        AudioManager::PlaySoundEffect(5);
+        AudioManager::PlaySoundEffect(Sfx::ButtonHover);
         spriteRenderer->sprite = highlightedSprite;
     }
 }

@@ -65,7 +65,7 @@ void Glove::clickGlove() {
     gameObject().setActive(true);
     shownFrame_ = world().clock().frameCount();
     followPointer();
-    AudioManager::PlaySoundEffect(31);
+    AudioManager::PlaySoundEffect(Sfx::ToolTake);
 }
 
 void GloveSlot::awake() {

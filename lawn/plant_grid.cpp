@@ -118,7 +118,7 @@ void PlantGrid::plant(const std::string& Name) {
         if (index >= 0 && index < static_cast<int>(变化特效.size()) && !变化特效[index].empty())
             world().spawn(变化特效[index], planted->gameObject().position());
     }
-    AudioManager::PlaySoundEffect(32);
+    AudioManager::PlaySoundEffect(Sfx::Plant);
     if (!种植特效.empty()) world().spawn(种植特效, gameObject().position() + kPlantingEffectOffset);
     if (auto* pm = PlantingManagement::instance.get()) pm->plant();
 }
@@ -137,9 +137,9 @@ Plant* PlantGrid::plantByGod(const std::string& name, bool 可以变种) {
 void PlantGrid::plantDie(const PlantReason& reason, eng::GameObject*) {
     havePlanted = false;
     if (reason == "shovelPlant")
-        AudioManager::PlaySoundEffect(33);
+        AudioManager::PlaySoundEffect(Sfx::ShovelDig);
     else if (reason == "beEated")
-        AudioManager::PlaySoundEffect(34);
+        AudioManager::PlaySoundEffect(Sfx::PlantEaten);
 }
 
 std::vector<eng::GameObject*> PlantGrid::FindMatchingPlants() {
@@ -254,7 +254,7 @@ void PlantGrid::gloveDrop() {
         StaticThingsManagement::glovePlant.reset();
         return;
     }
-    AudioManager::PlaySoundEffect(32);
+    AudioManager::PlaySoundEffect(Sfx::Plant);
     auto& plantObj = held->gameObject();
     if (auto* parent = plantObj.parent())
         if (auto* oldCell = parent->getComponent<PlantGrid>()) {

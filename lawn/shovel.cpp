@@ -43,7 +43,7 @@ void Shovel::clickShovel() {
     gameObject().setActive(true);
     shownFrame_ = world().clock().frameCount();
     followPointer();
-    AudioManager::PlaySoundEffect(31);
+    AudioManager::PlaySoundEffect(Sfx::ToolTake);
 }
 
 void ShovelSlot::awake() {

@@ -136,7 +136,7 @@ void Plant::AfterDestroy() {}
 void Plant::cold() {
     if (state != PlantState::Normal || intensified) return;
     state = PlantState::Cold;
-    AudioManager::PlaySoundEffect(24);
+    AudioManager::PlaySoundEffect(Sfx::PlantFrozen);
     setOwnColor(kColdTint);
     setAnimationRate(0.5f);
     // One tick chain per cold spell: a chain left over from an earlier spell would double it.

@@ -4,6 +4,7 @@
 
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/statics.h"
 #include "platform/templates.h"
@@ -81,6 +82,10 @@ void AudioManager::PlaySoundEffect(int index) {
         requestedEffects.erase(requestedEffects.begin(), requestedEffects.begin() + kKept / 2);
     requestedEffects.push_back(index);
     if (Instance) Instance->playIndex(index);
+}
+
+Sfx AudioManager::anyOf(Sfx first, Sfx last) {
+    return static_cast<Sfx>(eng::rng().range(static_cast<int>(first), static_cast<int>(last) + 1));
 }
 
 void AudioManager::playIndex(int index) {

@@ -9,6 +9,7 @@
 
 #include "platform/audio.h"
 #include "platform/objects.h"
+#include "sfx.h"
 
 class AudioManager : public eng::Component {
   public:
@@ -26,8 +27,12 @@ class AudioManager : public eng::Component {
     void onDestroy() override;
 
     // By number, through the live manager (none: only recorded). Static, so any object can
-    // play without holding the manager.
+    // play without holding the manager. Code names the effect (`Sfx`, generated from the
+    // numbered list); the number is for values that come from data.
     static void PlaySoundEffect(int index);
+    static void PlaySoundEffect(Sfx effect) { PlaySoundEffect(static_cast<int>(effect)); }
+    // One of the effects numbered `first` to `last`, drawn at random.
+    static Sfx anyOf(Sfx first, Sfx last);
     eng::AudioChannel* PlaySoundEffect(const eng::ClipPtr& clip, bool loop = false);
     void PlaySoundEffectByName(const std::string& clipName);
     void StopLooping(const eng::ClipPtr& clip);

@@ -5,6 +5,7 @@
 
 #include "platform/math.h"
 #include "platform/objects.h"
+#include "sfx.h"
 
 namespace eng {
 class SpriteRenderer;
@@ -15,7 +16,7 @@ class SunBase : public eng::Component {
   public:
     static constexpr float kFadeSeconds = 0.2f;
     static constexpr float kArriveDistance = 0.1f;
-    static constexpr int kPickUpSound = 15;
+    static constexpr Sfx kPickUpSound = Sfx::SunCollect;
 
     int sunNumber = 25;  // may be negative (a walker's sun)
     bool dropState = true;

@@ -161,9 +161,10 @@ TEST_F(Producers, SunShroomMakesSmallSunsUntilItGrowsAtEightySeconds) {
     watch(1);
     EXPECT_TRUE(p->grew);
     EXPECT_TRUE(p->animator->getBool("grow"));
-    EXPECT_EQ(std::count(AudioManager::requestedEffects.begin(),
-                         AudioManager::requestedEffects.end(), SunShroom::kGrowSound),
-              1);
+    EXPECT_EQ(
+        std::count(AudioManager::requestedEffects.begin(), AudioManager::requestedEffects.end(),
+                   static_cast<int>(SunShroom::kGrowSound)),
+        1);
     watch(1);
     expectTimes(timesOf("SmallSun"), {6, 31, 56});
     expectTimes(timesOf("FlowerSun"), {81});

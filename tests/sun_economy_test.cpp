@@ -69,7 +69,8 @@ class SunTest : public testing_support::WorldTest {
     }
     int pickUpSounds() {
         int n = 0;
-        for (int e : AudioManager::requestedEffects) n += e == SunBase::kPickUpSound;
+        for (int e : AudioManager::requestedEffects)
+            n += e == static_cast<int>(SunBase::kPickUpSound);
         return n;
     }
     std::shared_ptr<LevelData> level;

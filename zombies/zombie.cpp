@@ -1,6 +1,8 @@
 #include "zombies/zombie.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "battle/game_management.h"
 #include "plants/plant.h"
@@ -347,26 +349,30 @@ void Zombie::LawnMowerDie() {
     dying = true;
 }
 
+// Every surface has two hit sounds, played in turn.
 void Zombie::playAudioOfBeingAttacked(int32_t bulletType) {
-    int base = 0;
-    if (铁门类僵尸 && !level2ArmorIsDrop && bulletType == 1) {
-        base = 11;
-    } else {
-        base = 2;
-        if (!level1ArmorIsDrop && 基础僵尸类型 != 0)
-            base = 基础僵尸类型 == 1 ? 9 : 基础僵尸类型 == 2 ? 11 : 0;
-    }
-    if (base != 0) AudioManager::PlaySoundEffect(audioIndex == 1 ? base : base + 1);
+    std::optional<std::pair<Sfx, Sfx>> hit{{Sfx::HitSplatA, Sfx::HitSplatB}};
+    if (铁门类僵尸 && !level2ArmorIsDrop && bulletType == 1)
+        hit = {Sfx::ArmourBucketA, Sfx::ArmourBucketB};  // the door rings like a bucket
+    else if (!level1ArmorIsDrop && 基础僵尸类型 == 1)
+        hit = {Sfx::ArmourConeA, Sfx::ArmourConeB};
+    else if (!level1ArmorIsDrop && 基础僵尸类型 == 2)
+        hit = {Sfx::ArmourBucketA, Sfx::ArmourBucketB};
+    else if (!level1ArmorIsDrop && 基础僵尸类型 != 0)
+        hit.reset();
+    if (hit) AudioManager::PlaySoundEffect(audioIndex == 1 ? hit->first : hit->second);
     audioIndex = audioIndex == 1 ? 2 : 1;
 }
 
 void Zombie::playAudioOfBodyBeingAttacked() {
-    AudioManager::PlaySoundEffect(audioIndex == 1 ? 2 : 3);
+    AudioManager::PlaySoundEffect(audioIndex == 1 ? Sfx::HitSplatA : Sfx::HitSplatB);
     audioIndex = audioIndex == 1 ? 2 : 1;
 }
 
-void Zombie::PlayEatAudio() { AudioManager::PlaySoundEffect(eng::rng().range(13, 15)); }
-void Zombie::fallDown() { AudioManager::PlaySoundEffect(20); }
+void Zombie::PlayEatAudio() {
+    AudioManager::PlaySoundEffect(AudioManager::anyOf(Sfx::BiteA, Sfx::BiteB));
+}
+void Zombie::fallDown() { AudioManager::PlaySoundEffect(Sfx::WalkerFall); }
 
 // ---------------------------------------------------------------- death
 

@@ -100,7 +100,7 @@ void Zombie::loadBucket(int loadType) {
 void Zombie::dropArm() {
     if (armIsDrop) return;
     armIsDrop = true;
-    AudioManager::PlaySoundEffect(59);
+    AudioManager::PlaySoundEffect(Sfx::LimbOff);
     auto* upper = part(newZombie ? "ZOMBIE_OUTERARM_UPPER" : "Zombie_outerarm_upper");
     if (!upper) return;
     if (auto* sr = upper->getComponent<eng::SpriteRenderer>(); sr && !brokenArm.empty())
@@ -132,7 +132,7 @@ void Zombie::hideHead() {
     dying = true;
     eng::GameObject* head = part(newZombie ? "ZOMBIE_HEAD" : "Zombie_head");
     eng::Vec2 headAt = head ? head->position() : gameObject().position();
-    AudioManager::PlaySoundEffect(59);
+    AudioManager::PlaySoundEffect(Sfx::LimbOff);
     if (newZombie) {
         for (const char* n : {"ZOMBIE_HEAD", "ZOMBIE_JAW", "ZOMBIE_HAIR"})
             if (auto* o = part(n)) o->setActive(false);

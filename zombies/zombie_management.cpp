@@ -23,7 +23,6 @@ constexpr const char* kScheduleKey = "Json/ZombieData/Level";
 constexpr double kArmDelay = 5;
 constexpr double kGroanRate = 5;
 constexpr double kClimaxReturnDelay = 10;
-constexpr int kStartSound = 51;
 
 GameManagement* battle() { return GameManagement::instance.get(); }
 
@@ -327,7 +326,7 @@ eng::GameObject* ZombieManagement::GetChildByName(eng::GameObject* parent,
 
 void ZombieManagement::changeTimeNode() {
     if (nowNode_index == 0) {
-        AudioManager::PlaySoundEffect(kStartSound);
+        AudioManager::PlaySoundEffect(Sfx::FirstWave);
         invokeRepeating("groan", 0, kGroanRate);
     }
     ++nowNode_index;

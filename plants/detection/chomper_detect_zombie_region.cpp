@@ -21,7 +21,7 @@ void ChomperDetectZombieRegion::onTriggerEnter(eng::Collider& other) {
 }
 
 bool ChomperDetectZombieRegion::biteZombie() {
-    AudioManager::PlaySoundEffect(54);
+    AudioManager::PlaySoundEffect(Sfx::ChomperBite);
     auto* obj = zombie.get();
     auto* z = obj ? obj->getComponent<Zombie>() : nullptr;
     bool miss = !z || z->dying || !z->alive;

@@ -5,11 +5,12 @@
 
 #include "plants/plant.h"
 #include "platform/objects.h"
+#include "sfx.h"
 
 class SunShroom : public Plant {
   public:
     static constexpr double kGrowAfter = 80;
-    static constexpr int kGrowSound = 53;
+    static constexpr Sfx kGrowSound = Sfx::SunshroomGrow;
 
     std::string SmallSun;
     std::string BigSun;

@@ -81,9 +81,9 @@ void StraightBullet::update() {
 
 void StraightBullet::playPlantHitSound() const {
     if (peaType == 0)
-        AudioManager::PlaySoundEffect(eng::rng().range(2, 4));
+        AudioManager::PlaySoundEffect(AudioManager::anyOf(Sfx::HitSplatA, Sfx::HitSplatB));
     else if (peaType == 1)
-        AudioManager::PlaySoundEffect(30);
+        AudioManager::PlaySoundEffect(Sfx::FireHit);
 }
 
 void StraightBullet::hitPlant(Plant& plant) {
@@ -166,7 +166,7 @@ void SunFirePea::onTriggerEnter(eng::Collider& other) {
     auto& obj = other.gameObject();
     if (Camp != 0) {
         if (auto* p = projectiles::ordinaryPlantOf(obj); p && p->row == row) {
-            if (peaType == 1) AudioManager::PlaySoundEffect(30);
+            if (peaType == 1) AudioManager::PlaySoundEffect(Sfx::FireHit);
             if (!projectiles::isForestStump(*p)) p->beAttacked(hurt, std::string("BeHit"), nullptr);
             boom();
         }
@@ -197,7 +197,7 @@ void JalapenoBullet::onTriggerEnter(eng::Collider& other) {
     auto& obj = other.gameObject();
     if (Camp != 0) {
         if (auto* p = projectiles::ordinaryPlantOf(obj); p && p->row == row && !boomState) {
-            if (peaType == 1) AudioManager::PlaySoundEffect(30);
+            if (peaType == 1) AudioManager::PlaySoundEffect(Sfx::FireHit);
             makeFireLine(projectiles::isForestStump(*p) ? 0 : 1);
             boom();
         }

@@ -64,7 +64,7 @@ void ThrowBullet::attack(Zombie* zombie) {
 
 void ThrowBullet::blast() {
     if (boom) return;
-    AudioManager::PlaySoundEffect(eng::rng().range(0, 2));
+    AudioManager::PlaySoundEffect(AudioManager::anyOf(Sfx::LobLandA, Sfx::LobLandB));
     boom = true;
     moving = false;
     auto at = gameObject().position();

@@ -9,10 +9,7 @@
 #include "platform/world.h"
 #include "presentation/audio_manager.h"
 
-namespace {
-constexpr int kShotSound = 21;
-constexpr int kFireBurstSound = 63;
-}  // namespace
+namespace {}  // namespace
 
 namespace shooters {
 
@@ -48,7 +45,7 @@ eng::GameObject* spawnStraight(Plant& plant, const std::string& tmpl, eng::GameO
 
 void CommonShooter::fireEvent() {
     shooters::spawnStraight(*this, pea, createPeaPosition.get());
-    AudioManager::PlaySoundEffect(kShotSound);
+    AudioManager::PlaySoundEffect(Sfx::Shoot);
 }
 
 void JalapenoGatlingPea::AfterDestroy() {
@@ -59,7 +56,7 @@ void JalapenoGatlingPea::AfterDestroy() {
         fire->setPosition(gameObject().position());
         fire->setRotation(0);
     }
-    AudioManager::PlaySoundEffect(kFireBurstSound);
+    AudioManager::PlaySoundEffect(Sfx::JalapenoDestroyed);
 }
 
 LAWN_COMPONENT(CommonShooter)

@@ -14,7 +14,6 @@
 namespace {
 constexpr eng::Color kWhite{1, 1, 1, 1};
 constexpr eng::Color kColdTint{0.33f, 0.54f, 1, 1};
-constexpr int kColdSound = 24;
 constexpr std::array<float, 3> kAppleLines{-0.8f, 0.0f, 0.8f};
 
 const std::string* pick(const std::vector<std::string>& bullets) {
@@ -33,7 +32,7 @@ void MultiImagePlant::tintParts(eng::Color c) {
 void MultiImagePlant::cold() {
     if (state != PlantState::Normal) return;
     state = PlantState::Cold;
-    AudioManager::PlaySoundEffect(kColdSound);
+    AudioManager::PlaySoundEffect(Sfx::PlantFrozen);
     tintParts(kColdTint);
     setAnimationRate(0.5f);
     cancelInvoke("coldHurt");

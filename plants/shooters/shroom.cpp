@@ -10,8 +10,6 @@
 #include "zombies/zombie.h"
 
 namespace {
-constexpr int kShotSound = 21;
-constexpr int kFumeSound = 60;
 constexpr int32_t kFumeDamageKind = 2;  // screen doors do not stop it
 constexpr int32_t kNoHitSound = 0;
 constexpr int32_t kForestFumeLayers = 3;
@@ -36,7 +34,7 @@ void deathCloud(Plant& plant, const std::string& smoke, float radius, int32_t de
 
 void SmallPuff::fireEvent() {
     shooters::spawnStraight(*this, pea, createPeaPosition.get());
-    AudioManager::PlaySoundEffect(kShotSound);
+    AudioManager::PlaySoundEffect(Sfx::Shoot);
 }
 
 void ForestSmallPuff::AfterDestroy() {
@@ -59,7 +57,7 @@ std::vector<eng::GameObject*> FumeShroom::fumeTargets() {
 }
 
 void FumeShroom::puffCloud() {
-    AudioManager::PlaySoundEffect(kFumeSound);
+    AudioManager::PlaySoundEffect(Sfx::FumeFire);
     if (Fume.empty()) return;
     eng::Vec2 at = Shoot ? Shoot->position() : gameObject().position();
     world().spawn(Fume, at, 0);
