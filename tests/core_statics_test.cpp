@@ -13,8 +13,6 @@
 #include "lawn/standins/settings_panel_standin.h"
 #include "lawn/to_be_planted.h"
 #include "plants/projectiles/standins/fire_line_standin.h"
-#include "plants/projectiles/standins/forest_meter_standin.h"
-#include "plants/shooters/standins/forest_meter_standin.h"
 #include "platform/statics.h"
 #include "presentation/audio_manager.h"
 #include "progress/developer_switch_standin.h"
@@ -75,16 +73,11 @@ TEST_F(StaticsTest, EveryGameHolderIsCleanAfterTheSharedReset) {
              std::filesystem::remove_all(dataDir / "Archive");
          },
          [] { return !LevelManagerStatic::IsLevelCompleted(4); }},
-        {"ShooterForestMeterStandin", [] { ShooterForestMeterStandin::requests.push_back(1); },
-         [] { return ShooterForestMeterStandin::requests.empty(); }},
         {"FireLineStandin",
          [] {
              FireLineStandin::made.push_back({0, 1, 2});
          },
          [] { return FireLineStandin::made.empty(); }},
-        {"ProjectileForestMeterStandin",
-         [] { ProjectileForestMeterStandin::requests.push_back(1); },
-         [] { return ProjectileForestMeterStandin::requests.empty(); }},
         {"ZombieManagement", [] { ZombieManagement::spawnedTotal = 5; },
          [] { return ZombieManagement::spawnedTotal == 0; }},
         {"DynamicObjectPoolManager",

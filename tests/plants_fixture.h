@@ -11,6 +11,7 @@
 #include "battle/game_management.h"
 #include "battle/plant_management.h"
 #include "battle/static_things.h"
+#include "environments/forest_slider.h"
 #include "lawn/cursor_management.h"
 #include "lawn/glove_ui_countdown.h"
 #include "lawn/plant_grid.h"
@@ -62,6 +63,24 @@ class BattleFixture : public testing_support::WorldTest {
         gm->GloveUI倒计时 = eng::Ref<eng::GameObject>(cooldownObj);
         GameManagement::instance = eng::Ref<GameManagement>(gm);
         return gm;
+    }
+
+    // A real forest meter of kind M wired into the controller, showing `startValue`, on a
+    // forest level (the meters switch themselves off elsewhere).
+    template <class M>
+    M* forestMeter(float startValue) {
+        level->levelEnviornment = "Forest";
+        auto* gm = GameManagement::instance ? GameManagement::instance.get() : makeController();
+        auto* obj = world->createObject(std::is_same_v<M, ForestSlider> ? "ForestSlider"
+                                                                        : "ZombieForestSlider");
+        auto* m = obj->template addComponent<M>();
+        if constexpr (std::is_same_v<M, ForestSlider>)
+            gm->forestSlider = eng::Ref<eng::GameObject>(obj);
+        else
+            gm->zombieForestSlider = eng::Ref<eng::GameObject>(obj);
+        frames(1);
+        m->setValueNow(startValue);
+        return m;
     }
 
     // A template written into the test's own asset folder.

@@ -13,7 +13,6 @@
 #include "plants/producers/sun_flower.h"
 #include "plants/producers/sun_shroom.h"
 #include "plants/producers/winter_sun_flower.h"
-#include "plants/shooters/standins/forest_meter_standin.h"
 #include "plants_fixture.h"
 #include "platform/physics.h"
 #include "sun/sun_base.h"
@@ -175,18 +174,20 @@ TEST_F(Producers, ForestSunflowerHealsAndClearsItsNeighboursByTheSunInTheCounter
     struct Case {
         int sun;
         std::vector<std::string> suns;  // kinds made at the first cycle, in order
-        std::vector<int32_t> meter;     // forest-meter requests
+        int32_t forest, polluted;       // the meters' targets from 50 at difficulty 2
         int32_t healOf2000;             // heal of a neighbour with 2000 hit points
     } cases[] = {
-        {500, {"FlowerSun", "ForestSun"}, {2}, 20},
-        {1000, {"FlowerSun", "ForestSun"}, {2}, 20},
-        {1500, {"FlowerSun", "RedSun", "RedSun"}, {-3, 2}, 2000 / 20 + 2 * 20},
+        {500, {"FlowerSun", "ForestSun"}, 48, 50, 20},
+        {1000, {"FlowerSun", "ForestSun"}, 48, 50, 20},
+        // Healing on a rich counter feeds the forest and (by -3, so +1 x 2) the pollution.
+        {1500, {"FlowerSun", "RedSun", "RedSun"}, 48, 52, 2000 / 20 + 2 * 20},
     };
     float y = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sun);
         clearSuns();
-        ShooterForestMeterStandin::resetStatics();
+        auto* forest = forestMeter<ForestSlider>(50);
+        auto* polluted = forestMeter<ZombieForestSlider>(50);
         counter->nowSun = c.sun;
         auto* flower = plant<ForestSunFlower>("ForestSunFlower", {0, y});
         auto* near = plant<Plant>("WallNut", {0.8f, y});
@@ -203,7 +204,8 @@ TEST_F(Producers, ForestSunflowerHealsAndClearsItsNeighboursByTheSunInTheCounter
         std::vector<std::string> kinds;
         for (auto& s : seen) kinds.push_back(s.kind);
         EXPECT_EQ(kinds, c.suns);
-        EXPECT_EQ(ShooterForestMeterStandin::requests, c.meter);
+        EXPECT_EQ(forest->target(), c.forest);
+        EXPECT_EQ(polluted->target(), c.polluted);
         EXPECT_EQ(near->state, PlantState::Normal);
         // The cold stopped and the heal came on top of what was left.
         int32_t healed = near->血量;
@@ -220,13 +222,14 @@ TEST_F(Producers, ForestSunflowerHealsAndClearsItsNeighboursByTheSunInTheCounter
 }
 
 TEST_F(Producers, LuminousShroomsExtraSunsAreWorthTwoUntilItGrows) {
+    auto* meter = forestMeter<ForestSlider>(50);
     auto* p = plant<ForestSunShroom>("ForestSunShroom", {0, 0});
     watch(6.5);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].kind, "SmallSun");
     EXPECT_EQ(seen[1].kind, "ForestSun");
     EXPECT_EQ(seen[1].value, ForestSunShroom::kSmallExtraValue);
-    EXPECT_EQ(ShooterForestMeterStandin::requests, std::vector<int32_t>{2});
+    EXPECT_EQ(meter->target(), 48);  // one extra sun: 2 off the forest meter
     p->grow();
     watch(25);
     ASSERT_EQ(seen.size(), 4u);

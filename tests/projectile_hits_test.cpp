@@ -125,6 +125,7 @@ TEST_F(ProjectileHits, ImpactEffectsAreSkippedInPerformanceMode) {
 
 // Door (second-class armour) and head armour (first-class) tell the damage kinds apart.
 TEST_F(ProjectileHits, HitTableByProjectileKind) {
+    auto* meter = forestMeter<ForestSlider>(50);
     struct Case {
         const char* key;
         int door, head, body;  // damage taken by each pool
@@ -160,8 +161,8 @@ TEST_F(ProjectileHits, HitTableByProjectileKind) {
         world->destroy(&z->gameObject());
         frames(1);
     }
-    // Poisoning kinds also draw on the forest meter, once per pea.
-    EXPECT_EQ(ProjectileForestMeterStandin::requests, (std::vector<int32_t>{1, 1}));
+    // Poisoning kinds also draw on the forest meter, 1 per pea at difficulty 2.
+    EXPECT_EQ(meter->target(), 48);
 }
 
 TEST_F(ProjectileHits, FirePeaEndsTheSlowAndShowsItsImpact) {
@@ -233,6 +234,7 @@ TEST_F(ProjectileHits, MelonArcPeaksAThirdOfTheDistanceAndBurstsOnceWhenItMisses
 }
 
 TEST_F(ProjectileHits, MelonSplashHurtsNeighboursButNotTheHiddenAndKeepsWorkingInPerformanceMode) {
+    auto* meter = forestMeter<ForestSlider>(50);
     for (bool performance : {false, true}) {
         GameManagement::isPerformance = performance;
         float y = performance ? 10 : 0;
@@ -253,7 +255,7 @@ TEST_F(ProjectileHits, MelonSplashHurtsNeighboursButNotTheHiddenAndKeepsWorkingI
         EXPECT_EQ(found(*world, "ForestMelonBurst"), performance ? 0 : 1) << performance;
         seconds(1);
     }
-    EXPECT_EQ(ProjectileForestMeterStandin::requests, (std::vector<int32_t>{2, 2}));
+    EXPECT_EQ(meter->target(), 46);  // 2 per forest melon
 }
 
 TEST_F(ProjectileHits, LobbedShotAtAHiddenWalkerBurstsWithoutHurtingIt) {

@@ -15,7 +15,6 @@
 #include "plants/shooters/melon_pult.h"
 #include "plants/shooters/oak_archer.h"
 #include "plants/shooters/shroom.h"
-#include "plants/shooters/standins/forest_meter_standin.h"
 #include "plants_fixture.h"
 #include "platform/physics.h"
 #include "zombies/zombie.h"
@@ -26,6 +25,13 @@ constexpr int kShotSound = 21;
 
 class Shooters : public plants_testing::BattleFixture {
   protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        meter = forestMeter<ForestSlider>(kMeterStart);
+    }
+    static constexpr int kMeterStart = 90;
+    ForestSlider* meter = nullptr;
+
     // A walker standing still, 1000 hit points, no armour.
     Zombie* walker(eng::Vec2 at, int row) {
         auto* obj = world->createObject("Walker");
@@ -55,9 +61,10 @@ class Shooters : public plants_testing::BattleFixture {
         return p;
     }
 
-    // Shots so far: every straight shot sounds, every arrow draws on the forest meter.
-    static int fired() {
-        return shotSounds() + static_cast<int>(ShooterForestMeterStandin::requests.size());
+    // Shots so far: every straight shot sounds; an arrow is silent but takes 2 off the forest
+    // meter at difficulty 2 (nothing else in these lanes touches the meter while arrows fly).
+    int fired(bool arrows, int meterBefore) const {
+        return arrows ? (meterBefore - meter->target()) / 2 : shotSounds();
     }
     static int shotSounds() {
         const auto& e = AudioManager::requestedEffects;
@@ -97,13 +104,15 @@ TEST_F(Shooters, EachKindFiresItsProjectileAtItsRate) {
         float y = row * 2.0f;  // rows far apart: every case has its own lane
         auto* z = walker({c.walkerX, y}, row);
         auto* p = plant(c.plant, {-3.5f, y}, row);
-        int before = fired();
         std::map<eng::GameObject*, std::string> seen;
+        const bool arrows = c.projectile == std::string("Arrow");
+        const int meterBefore = meter->target();
+        const int before = fired(arrows, meterBefore);
         // Attacks start at once and then every 1.4 s: two whole attacks by 2.2 s, three by 3.6 s.
         watch<StraightBullet>(2.2, row, seen);
-        EXPECT_EQ(fired() - before, 2 * c.perAttack);
+        EXPECT_EQ(fired(arrows, meterBefore) - before, 2 * c.perAttack);
         watch<StraightBullet>(1.4, row, seen);
-        EXPECT_EQ(fired() - before, 3 * c.perAttack);
+        EXPECT_EQ(fired(arrows, meterBefore) - before, 3 * c.perAttack);
         ASSERT_FALSE(seen.empty());
         for (auto& [obj, name] : seen) EXPECT_EQ(name, c.projectile);
         world->destroy(&p->gameObject());
@@ -111,8 +120,6 @@ TEST_F(Shooters, EachKindFiresItsProjectileAtItsRate) {
         frames(2);
         ++row;
     }
-    // Each arrow drew on the forest meter.
-    EXPECT_EQ(ShooterForestMeterStandin::requests, std::vector<int32_t>(3, 2));
 }
 
 TEST_F(Shooters, ShotsComeFromTheAttackAnimationOnly) {

@@ -7,7 +7,6 @@
 #include "plants/detection/detect_zombie_region.h"
 #include "plants/plant.h"
 #include "plants/projectiles/standins/fire_line_standin.h"
-#include "plants/projectiles/standins/forest_meter_standin.h"
 #include "plants_fixture.h"
 #include "platform/animation.h"
 #include "platform/json.h"

@@ -1,9 +1,9 @@
 #include "plants/producers/sun_flower.h"
+#include "environments/forest_slider.h"
 
 #include <algorithm>
 
 #include "battle/game_management.h"
-#include "plants/shooters/standins/forest_meter_standin.h"
 #include "platform/physics.h"
 #include "platform/templates.h"
 #include "platform/world.h"
@@ -133,22 +133,23 @@ void ForestSunFlower::createSun() {
 
 void ForestSunFlower::Medic() {
     auto* gm = GameManagement::instance.get();
-    eng::GameObject* meter = gm ? gm->forestSlider.get() : nullptr;
-    eng::GameObject* polluted = gm ? gm->zombieForestSlider.get() : nullptr;
+    ForestSlider* meter = ForestSlider::of(gm ? gm->forestSlider.get() : nullptr);
+    ZombieForestSlider* polluted =
+        ZombieForestSlider::of(gm ? gm->zombieForestSlider.get() : nullptr);
     for (Plant* p : producers::plantsWithin(*this, gameObject().position(), kMedicRadius)) {
         eng::Vec2 at = p->gameObject().position();
         bool forestFlower = dynamic_cast<ForestSunFlower*>(p) != nullptr;
         if (producers::currentSun() <= kRichAbove) {
             if (forestFlower) {
-                ShooterForestMeterStandin::DecreaseSliderValueSmooth(meter, 2);
+                if (meter) meter->DecreaseSliderValueSmooth(2);
                 producers::spawnSun(*this, forestflowersunTemplate, at, sunManagement);
             }
             p->normal();
             p->recover(AttackPower);
         } else {
             if (forestFlower) {
-                ShooterForestMeterStandin::DecreaseSliderValueSmooth(polluted, -3);
-                ShooterForestMeterStandin::DecreaseSliderValueSmooth(meter, 2);
+                if (polluted) polluted->DecreaseSliderValueSmooth(-3);
+                if (meter) meter->DecreaseSliderValueSmooth(2);
             }
             producers::spawnSun(*this, redflowersunTemplate, at, sunManagement);
             p->normal();

@@ -1,11 +1,11 @@
 #include "plants/producers/sun_shroom.h"
+#include "environments/forest_slider.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "battle/game_management.h"
 #include "plants/producers/sun_flower.h"
-#include "plants/shooters/standins/forest_meter_standin.h"
 #include "platform/physics.h"
 #include "platform/templates.h"
 #include "platform/world.h"
@@ -66,7 +66,7 @@ void ForestSunShroom::CreateEntraSun() {
     eng::GameObject* meter = gm ? gm->forestSlider.get() : nullptr;
     for (Plant* p : producers::plantsWithin(*this, gameObject().position(), kExtraRadius)) {
         if (dynamic_cast<ForestSunShroom*>(p)) {
-            ShooterForestMeterStandin::DecreaseSliderValueSmooth(meter, 2);
+            if (auto* m = ForestSlider::of(meter)) m->DecreaseSliderValueSmooth(2);
             eng::GameObject* sun =
                 producers::spawnSun(*this, ForestSun, p->gameObject().position(), sunManagement);
             if (auto* s = sun ? sun->getComponent<SunBase>() : nullptr; s && !grew)

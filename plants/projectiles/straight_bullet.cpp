@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "battle/game_management.h"
+#include "environments/forest_slider.h"
 #include "plants/plant.h"
-#include "plants/projectiles/standins/forest_meter_standin.h"
 #include "platform/animation.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -113,7 +113,7 @@ void StraightBullet::attack(Zombie* target) {
     target->beAttacked(hurt, 1, 1);
     if (可以施加中毒状态) {
         target->附加中毒(附加中毒层数);
-        ProjectileForestMeterStandin::DecreaseSliderValueSmooth(1);
+        if (auto* meter = ForestSlider::current()) meter->DecreaseSliderValueSmooth(1);
     }
     boom();
 }

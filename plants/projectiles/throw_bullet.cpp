@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "battle/game_management.h"
+#include "environments/forest_slider.h"
 #include "plants/plant.h"
-#include "plants/projectiles/standins/forest_meter_standin.h"
 #include "plants/projectiles/straight_bullet.h"
 #include "platform/random.h"
 #include "platform/render.h"
@@ -55,7 +55,7 @@ void ThrowBullet::attack(Zombie* zombie) {
         } else if (bulletType == 1) {
             zombie->附加中毒(附加中毒层数);
             zombie->引爆毒伤(引爆中毒层数);
-            ProjectileForestMeterStandin::DecreaseSliderValueSmooth(增加森林值);
+            if (auto* meter = ForestSlider::current()) meter->DecreaseSliderValueSmooth(增加森林值);
         }
         zombie->beAttacked(hurt, 2, 1);
     }
