@@ -20,7 +20,13 @@ bool forestLevel() {
 int32_t truncated(float v) { return static_cast<int32_t>(std::trunc(v)); }
 }  // namespace
 
-void ForestMeter::start() {
+// Decided in the first frame, once every start of the scene has run: the battle controller
+// builds the level record in its own start.
+void ForestMeter::update() {
+    if (decided_) return;
+    decided_ = true;
+    // The bar lives on the HUD canvas; it shows exactly while its meter is in use.
+    if (auto* bar = slider.get()) bar->setActive(forestLevel());
     if (!forestLevel()) {
         gameObject().setActive(false);
         return;
@@ -31,12 +37,18 @@ void ForestMeter::start() {
 }
 
 void ForestMeter::setValueNow(float v) {
+    if (currentMove) stopRoutine(currentMove);
+    currentMove = {};
     value_ = v;
     target_ = truncated(v);
+    showValue();
+}
+
+void ForestMeter::showValue() {
     if (auto* s = slider ? slider->getComponent<eng::Slider>() : nullptr) {
         if (s->maxValue() < static_cast<float>(maxValue))
             s->setRange(0, static_cast<float>(maxValue));
-        s->setValueWithoutNotify(v);
+        s->setValueWithoutNotify(value_);
     }
 }
 
@@ -44,7 +56,11 @@ void ForestMeter::SetSliderValueSmooth(int32_t newValue) {
     if (!usable()) return;
     target_ = std::clamp(newValue, 0, maxValue);
     if (currentMove) stopRoutine(currentMove);
-    currentMove = startRoutine(move(target_));
+    currentMove = {};
+    if (std::fabs(static_cast<float>(target_) - value_) <= kSnapDistance)
+        arrive(target_);
+    else
+        currentMove = startRoutine(move(target_));
 }
 
 void ForestMeter::IncreaseSliderValueSmooth(int32_t increment) {
@@ -57,11 +73,16 @@ eng::Routine ForestMeter::move(int32_t target) {
         co_await eng::nextFrame();
         float k =
             std::clamp(static_cast<float>(world().clock().deltaTime()) * smoothSpeed, 0.f, 1.f);
-        setValueNow(value_ + (goal - value_) * k);
-        target_ = target;
+        value_ += (goal - value_) * k;
+        showValue();
     }
-    setValueNow(goal);
     currentMove = {};
+    arrive(target);
+}
+
+void ForestMeter::arrive(int32_t target) {
+    value_ = static_cast<float>(target);
+    showValue();
     if (target == 0) reachedZero();
 }
 

@@ -15,7 +15,7 @@ class ForestMeter : public eng::Component {
     float smoothSpeed = 1;
     eng::RoutineId currentMove;
 
-    void start() override;
+    void update() override;
 
     void SetSliderValueSmooth(int32_t newValue);
     void IncreaseSliderValueSmooth(int32_t increment);
@@ -35,6 +35,9 @@ class ForestMeter : public eng::Component {
 
   private:
     eng::Routine move(int32_t target);
+    void arrive(int32_t target);
+    void showValue();
+    bool decided_ = false;
     float value_ = 20;
     int32_t target_ = 20;
 };
