@@ -137,6 +137,29 @@ TEST_F(TemplateTest, NestedTemplatesTakeOverridesAndCyclesAreRefused) {
     EXPECT_TRUE(log::contains("includes itself", LogLevel::Error));
 }
 
+TEST_F(TemplateTest, AnIncluderOverridesTheBasesComponentsOfATypeInOrderAndAddsTheRest) {
+    write("Prefabs/Twin.json", R"({"name": "Twin", "components": [
+        {"type": "Probe", "hp": 1, "enabled": false}, {"type": "Probe", "hp": 2}]})");
+    write("Prefabs/Triplet.json", R"({"template": "Prefabs/Twin", "components": [
+        {"type": "Probe", "speed": 1}, {"type": "Probe", "speed": 2, "enabled": false},
+        {"type": "Probe", "hp": 3}]})");
+    GameObject* o = world->spawn("Prefabs/Triplet");
+    ASSERT_NE(o, nullptr);
+    auto probes = o->getComponents<Probe>();
+    ASSERT_EQ(probes.size(), 3u);
+    struct Want {
+        int hp;
+        float speed;
+        bool enabled;  // an includer that does not say keeps the base's
+    } want[] = {{1, 1, false}, {2, 2, false}, {3, 0, true}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(probes[i]->hp, want[i].hp);
+        EXPECT_EQ(probes[i]->speed, want[i].speed);
+        EXPECT_EQ(probes[i]->enabled(), want[i].enabled);
+    }
+}
+
 TEST_F(TemplateTest, ScenesReplaceObjectsButKeepTheOnesKeptAcrossScenes) {
     write("Scenes/A.json", R"({"objects": [{"name": "Only-A"}]})");
     write("Scenes/B.json", R"({"objects": [{"name": "Only-B"},

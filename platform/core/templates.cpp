@@ -207,6 +207,7 @@ struct Parser {
                 fail(path + "/components", expected("array", cs));
                 return false;
             }
+            std::map<const TypeInfo*, size_t> matched;  // components of a type seen so far
             for (size_t i = 0; i < cs.size(); ++i) {
                 std::string cpath = path + "/components/" + std::to_string(i);
                 TemplateNode::ComponentSpec entry;
@@ -214,15 +215,19 @@ struct Parser {
                     good = false;
                     continue;
                 }
-                // A component of a type the included template already has takes its values.
+                // The n-th component of a type takes its values into the included template's
+                // n-th component of that type, if it has one; the rest are added.
                 bool merged = false;
-                for (auto& existing : out.components)
-                    if (existing.type == entry.type && j.contains("template")) {
+                if (j.contains("template")) {
+                    size_t nth = matched[entry.type]++;
+                    for (auto& existing : out.components) {
+                        if (existing.type != entry.type || nth-- > 0) continue;
                         for (auto& v : entry.values) existing.values.push_back(v);
-                        existing.enabled = entry.enabled;
+                        if (cs[i].contains("enabled")) existing.enabled = entry.enabled;
                         merged = true;
                         break;
                     }
+                }
                 if (!merged) out.components.push_back(std::move(entry));
             }
         }
