@@ -107,6 +107,7 @@ int runGame(const Options& o) {
         backend->present(world);
         ++stats.frames;
 
+        if (world.quitRequested()) running = false;
         if (o.frames && stats.frames >= *o.frames) running = false;
         if (o.seconds && world.clock().unscaledTime() >= *o.seconds - 1e-9) running = false;
         if (throttle && fixedStep) {

@@ -130,6 +130,9 @@ class World {
     bool loadSceneNow(const std::string& name);  // false (and a log line) when unknown
     static bool sceneExists(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
+    // Asks the frame loop to end after this frame (the game's exit button).
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
     // Raised after a scene's objects are created and before their first frame.
     Event<const std::string&> sceneLoaded;
 
@@ -213,6 +216,7 @@ class World {
     double physicsAccumulator_ = 0;
     std::string sceneName_;
     std::string pendingScene_;
+    bool quitRequested_ = false;
     Ref<Collider> pointerOver_;
     Ref<Collider> pointerPressed_;
     bool inFrame_ = false;

@@ -57,7 +57,7 @@ TEST(GameBinaryTest, ReportHasEveryKeyAndHeadlessRunsExitCleanly) {
 
 TEST(GameBinaryTest, SameSeedAndScriptGiveTheSameReport) {
     auto d = tempDir("replay");
-    std::ofstream(d / "click.txt") << "# press the button under the logo\n0.5 click 0 -1.3\n";
+    std::ofstream(d / "click.txt") << "# double-click the title\n0.5 click 0 0\n0.7 click 0 0\n";
     std::string args = "--headless --seed 5 --seconds 2 --report --input " +
                        (d / "click.txt").string() + " --data-dir " + d.string();
     auto a = run(args), b = run(args);
@@ -67,7 +67,7 @@ TEST(GameBinaryTest, SameSeedAndScriptGiveTheSameReport) {
     ja.erase("wall_time");
     jb.erase("wall_time");
     EXPECT_EQ(ja, jb);
-    EXPECT_EQ(ja["scene"], "About");  // the scripted click went through the button
+    EXPECT_EQ(ja["scene"], "Login");  // the scripted double click went through the title
     std::filesystem::remove_all(d);
 }
 
