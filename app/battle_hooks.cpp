@@ -5,6 +5,8 @@
 #include "battle/game_management.h"
 #include "battle/level_controller.h"
 #include "battle/plant_management.h"
+#include "battle/ui_management.h"
+#include "lawn/card.h"
 #include "platform/log.h"
 #include "platform/templates.h"
 #include "platform/world.h"
@@ -24,6 +26,18 @@ const char* outcomeName(GameManagement::Outcome o) {
     }
 }
 
+// The plants of the seed bank, or of the belt on a conveyor level, in order. Empty until the
+// bank is built after the seed chooser.
+eng::Json cardNames() {
+    eng::Json names = eng::Json::array();
+    GameManagement* gm = GameManagement::instance.get();
+    auto* ui = gm && gm->uiManagement ? gm->uiManagement->getComponent<UIManagement>() : nullptr;
+    if (ui)
+        for (const auto& card : ui->cards())
+            if (card) names.push_back(card->PlantStruct.plantName);
+    return names;
+}
+
 // The battle's own values while it runs.
 void battleValues(eng::Json& report) {
     report["level"] = GameManagement::level;
@@ -32,6 +46,7 @@ void battleValues(eng::Json& report) {
     report["zombies_spawned"] = ZombieManagement::spawnedTotal;
     report["zombies_left"] = ZombieManagement::liveCount();
     if (auto* counter = SunNumber::current()) report["sun"] = counter->GetSunNum();
+    report["cards"] = cardNames();
 }
 
 // The end screens leave the battle scene, so the last battle's values are kept for the report.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "platform/log.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -37,6 +38,26 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             error = "line " + std::to_string(lineNo) + ": " + what;
             return std::nullopt;
         };
+        if (kind.size() > 3 && kind.substr(kind.size() - 3) == "-on") {
+            const std::string base = kind.substr(0, kind.size() - 3);
+            std::string name;
+            if (!(ls >> name)) return bad("expected an object name after " + kind);
+            if (base != "click" && base != "down" && base != "up" && base != "move")
+                return bad("unknown event kind \"" + kind + "\"");
+            auto add = [&](K k) {
+                ScriptEvent e;
+                e.time = t;
+                e.line = lineNo;
+                e.space = ScriptEvent::Space::Object;
+                e.target = name;
+                e.event.kind = k;
+                s.events.push_back(e);
+            };
+            add(K::PointerMove);
+            if (base == "click" || base == "down") add(K::PointerDown);
+            if (base == "click" || base == "up") add(K::PointerUp);
+            continue;
+        }
         bool px = kind.size() > 3 && kind.substr(kind.size() - 3) == "-px";
         bool ui = kind.size() > 3 && kind.substr(kind.size() - 3) == "-ui";
         std::string base = px || ui ? kind.substr(0, kind.size() - 3) : kind;
@@ -129,10 +150,47 @@ void InputScript::feedDue(double now, eng::World& world) {
                     top = c;
             if (top) e.event.screen = top->canvasToScreen(e.event.screen);
         }
+        if (e.space == ScriptEvent::Space::Object) {
+            auto at = screenPointOf(world, e.target);
+            if (!at) {
+                eng::log::warn(eng::format("input script line {0}: no active object \"{1}\"",
+                                           e.line, e.target));
+                ++next;
+                continue;
+            }
+            e.event.screen = *at;
+        }
         if (e.event.kind == eng::InputEvent::Kind::PointerDown) pressedThisFrame = true;
         input.feed(e.event);
         ++next;
     }
+}
+
+namespace {
+eng::GameObject* firstActive(eng::GameObject& o, std::string_view name) {
+    if (!o.activeInHierarchy() || o.destroyed()) return nullptr;
+    if (o.name() == name) return &o;
+    for (size_t i = 0; i < o.childCount(); ++i)
+        if (auto* found = firstActive(*o.child(i), name)) return found;
+    return nullptr;
+}
+}  // namespace
+
+std::optional<eng::Vec2> InputScript::screenPointOf(eng::World& world, std::string_view name) {
+    eng::GameObject* target = nullptr;
+    for (auto& root : world.roots())
+        if ((target = firstActive(*root, name))) break;
+    if (!target) return std::nullopt;
+    if (auto* rect = target->getComponent<eng::RectTransform>()) {
+        eng::Canvas* canvas = rect->canvas();
+        if (!canvas) return std::nullopt;
+        const eng::Rect px = canvas->canvasToScreen(rect->rect());
+        return eng::Vec2{px.x + px.w / 2, px.y + px.h / 2};
+    }
+    eng::Camera* cam = eng::Camera::main();
+    const eng::Vec2 screen = world.input().screenSize();
+    eng::View v = cam ? cam->view(screen) : eng::View::forScreen({0, 0}, 3, screen);
+    return v.worldToScreen(target->position());
 }
 
 }  // namespace app

@@ -23,6 +23,7 @@ eng::Json buildReport(eng::World& world, const RunStats& stats) {
     r["game_time"] = world.clock().time();
     r["sun"] = nullptr;
     r["plants"] = nullptr;
+    r["cards"] = nullptr;
     r["zombies_spawned"] = nullptr;
     r["zombies_left"] = nullptr;
     for (auto& c : contributors()) c(r);

@@ -89,8 +89,7 @@ void GameManagement::start() {
     }
     levelController->runOnce();
     battleStarted_ = true;
-
-    if (skipSeedSelectionPan) 初始化游戏();
+    // The seed chooser's pan to the walkers and back calls 初始化游戏 when it is over.
 }
 
 // A level without a record would run on a stale record (or none): the battle does not start.

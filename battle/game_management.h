@@ -55,9 +55,6 @@ class GameManagement : public eng::Component {
     eng::Ref<eng::GameObject> 名称显示;
     eng::Ref<eng::GameObject> sunManagement;
 
-    // Until seed selection exists the battle scene sets this and 初始化游戏 runs right after
-    // set-up, without the pan to the zombies and back.
-    bool skipSeedSelectionPan = false;
     // Scene the battle returns to when it cannot start.
     std::string menuScene = "Login";
 
@@ -107,7 +104,6 @@ class GameManagement : public eng::Component {
             .field("TheDreamOfPotatoMine", &GameManagement::TheDreamOfPotatoMine)
             .field("名称显示", &GameManagement::名称显示)
             .field("sunManagement", &GameManagement::sunManagement)
-            .field("skipSeedSelectionPan", &GameManagement::skipSeedSelectionPan)
             .field("menuScene", &GameManagement::menuScene)
             .op("初始化游戏", &GameManagement::初始化游戏)
             .op("awakeAll", &GameManagement::awakeAll)

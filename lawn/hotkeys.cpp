@@ -25,6 +25,10 @@ void 快捷键::update() {
     auto& in = world().input();
     auto* shovel = tool<::Shovel>(Shovel);
     auto* glove = tool<::Glove>(Glove);
+    // The tools wait for the battle: nothing is taken out during the pan before it.
+    auto* gm = GameManagement::instance.get();
+    const bool running = gm && gm->游戏进行;
+    if (!running && (in.keyDown(eng::Key::Num1) || in.keyDown(eng::Key::Num2))) return;
     if (in.keyDown(eng::Key::Num1)) {
         if (glove && glove->shown()) glove->取消();
         if (shovel) shovel->clickShovel();

@@ -45,7 +45,14 @@ TEST(InputScriptTest, ParsesEventsInTimeOrderAndNamesTheBadLine) {
     EXPECT_DOUBLE_EQ(s->events[0].time, 0.5);
     EXPECT_EQ(s->events[3].event.text, "你好");
     EXPECT_EQ(s->events[4].event.key, eng::Key::Num1);
-    for (const char* text : {"1 click 2\n", "1 jump 1 1\n", "1 key nope\n", "x click 1 1\n"}) {
+    auto named = app::InputScript::parse("3 click-on ExitButton\n4 move-on Card\n", err);
+    ASSERT_TRUE(named) << err;
+    ASSERT_EQ(named->events.size(), 4u);
+    EXPECT_EQ(named->events[0].target, "ExitButton");
+    EXPECT_EQ(named->events[2].event.kind, eng::InputEvent::Kind::PointerUp);
+    EXPECT_EQ(named->events[3].space, app::ScriptEvent::Space::Object);
+    for (const char* text : {"1 click 2\n", "1 jump 1 1\n", "1 key nope\n", "x click 1 1\n",
+                             "1 click-on\n", "1 jump-on A\n"}) {
         EXPECT_FALSE(app::InputScript::parse(std::string("0 key a\n") + text, err)) << text;
         EXPECT_NE(err.find("line 2"), std::string::npos) << text << err;
     }

@@ -46,10 +46,11 @@ TEST(GameBinaryTest, ReportHasEveryKeyAndHeadlessRunsExitCleanly) {
     auto r = run("--headless --frames 30 --report --data-dir " + d.string());
     ASSERT_EQ(r.status, 0);
     auto j = lastLine(r.out);
-    for (const char* key : {"scene", "level", "outcome", "game_time", "sun", "plants",
+    for (const char* key : {"scene", "level", "outcome", "game_time", "sun", "plants", "cards",
                             "zombies_spawned", "zombies_left", "frames", "wall_time"})
         EXPECT_TRUE(j.contains(key)) << key;
     EXPECT_EQ(j["scene"], "Title");
+    EXPECT_TRUE(j["cards"].is_null());  // no battle
     EXPECT_EQ(j["frames"], 30);
     EXPECT_NEAR(j["game_time"].get<double>(), 0.5, 1e-6);
     std::filesystem::remove_all(d);

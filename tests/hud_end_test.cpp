@@ -122,7 +122,8 @@ class MowerTest : public HudTest {
         return z;
     }
     LawnMower* mower(int row) {
-        return componentOn<LawnMower>(("LawnMowers/LawnMower" + std::to_string(row)).c_str());
+        return componentOn<LawnMower>(
+            ("Background/LawnMowers/LawnMower" + std::to_string(row)).c_str());
     }
 };
 

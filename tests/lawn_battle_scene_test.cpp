@@ -4,6 +4,7 @@
 
 #include "battle/begin_management.h"
 #include "battle/event_handler.h"
+#include "battle_fixture.h"
 #include "plants_fixture.h"
 #include "progress/level_manager_static.h"
 
@@ -16,7 +17,7 @@ class LawnInBattle : public SceneBattleFixture {
     eng::GameObject* startBattle(int number) {
         BeginManagement::level = number;
         if (!world->loadSceneNow("GameScene")) return nullptr;
-        for (int i = 0; i < 10 && !world->find("Planting Management"); ++i) frames(1);
+        battle_testing::runPreBattle(*world);
         frames(1);
         return world->find("Planting Management");
     }

@@ -7,6 +7,7 @@
 #include "battle/begin_management.h"
 #include "battle/event_handler.h"
 #include "battle/ui_management.h"
+#include "battle_fixture.h"
 #include "lawn/card.h"
 #include "plants_fixture.h"
 #include "progress/level_manager_static.h"
@@ -22,6 +23,7 @@ class PlantingCharge : public SceneBattleFixture {
     void startBattle() {
         BeginManagement::level = 3;
         ASSERT_TRUE(world->loadSceneNow("GameScene"));
+        battle_testing::runPreBattle(*world);
         seconds(3);  // the seed bank slides in 2.5 s after the battle wakes
         lawn = world->find("Planting Management");
         ASSERT_NE(lawn, nullptr);

@@ -19,18 +19,20 @@ using testing_support::run;
 using testing_support::RunResult;
 
 // World points of level 1: the first seed-bank card, the shovel's slot and the one row's cells.
+// The battle wakes 4.5 s in, after the pan to the walkers and back (0.5 s wait, 1 s out, 2 s
+// look, 1 s back); the seed bank is in place 2.5 s after that.
 constexpr const char* kScript = R"(# plant, wait for the card to cool, plant again, dig one up
-3.5 click -4.07 2.58
-3.8 click -3.6 -0.15
-12.5 click -4.07 2.58
-12.8 click -2.7 -0.15
-13.5 click 2.89 2.61
-13.8 click -3.6 -0.15
+8 click -4.07 2.58
+8.3 click -3.6 -0.15
+17 click -4.07 2.58
+17.3 click -2.7 -0.15
+18 click 2.89 2.61
+18.3 click -3.6 -0.15
 # the keys: shovel out and back, glove out and back
-14.5 key 1
-14.8 key 1
-15.1 key 2
-15.4 key 2
+19 key 1
+19.3 key 1
+19.6 key 2
+19.9 key 2
 )";
 
 TEST(PlantingBinaryTest, LevelOnePlantsFromTheSeedBankAndDigsOneUp) {
@@ -43,7 +45,7 @@ TEST(PlantingBinaryTest, LevelOnePlantsFromTheSeedBankAndDigsOneUp) {
                          (dir / "data").string() + " --input " + (dir / "play.txt").string();
 
     auto shot = dir / "end.png";
-    auto played = run(common + " --seconds 16 --screenshot " + shot.string());
+    auto played = run(common + " --seconds 20.5 --screenshot " + shot.string());
     ASSERT_EQ(played.status, 0) << played.out;
     auto report = lastLine(played.out);
     ASSERT_TRUE(report.is_object()) << played.out;
@@ -54,7 +56,7 @@ TEST(PlantingBinaryTest, LevelOnePlantsFromTheSeedBankAndDigsOneUp) {
 
     // Stopped before the card had cooled: one shooter, paid from the 150 of a day level. No
     // sky sun reaches the counter that early (the first falls 10 s at the soonest).
-    auto early = run(common + " --seconds 10");
+    auto early = run(common + " --seconds 14.5");
     ASSERT_EQ(early.status, 0);
     auto earlyReport = lastLine(early.out);
     ASSERT_TRUE(earlyReport.is_object()) << early.out;

@@ -7,6 +7,7 @@
 
 #include "battle/begin_management.h"
 #include "battle/event_handler.h"
+#include "battle_fixture.h"
 #include "lawn/cursor_management.h"
 #include "lawn/glove.h"
 #include "lawn/shovel.h"
@@ -23,7 +24,7 @@ class PlantingTools : public SceneBattleFixture {
     void startBattle(int number = 3) {
         BeginManagement::level = number;
         ASSERT_TRUE(world->loadSceneNow("GameScene"));
-        for (int i = 0; i < 10 && !world->find("Planting Management"); ++i) frames(1);
+        battle_testing::runPreBattle(*world);
         frames(1);
         lawn = world->find("Planting Management");
         ASSERT_NE(lawn, nullptr);

@@ -18,18 +18,21 @@ using testing_support::lastLine;
 using testing_support::run;
 using testing_support::RunResult;
 
+// The battle wakes 4.5 s in, after the pan to the walkers and back; the seed bank is in place
+// 2.5 s after that.
+constexpr double kBankReady = 7.0;
+
 // The first card, then the row's cells from the house outwards, once the card has cooled.
-constexpr const char* kScript = R"(3.5 click -4.07 2.58
-3.8 click -3.6 -0.15
-12.5 click -4.07 2.58
-12.8 click -2.7 -0.15
-21.5 click -4.07 2.58
-21.8 click -1.8 -0.15
-30.5 click -4.07 2.58
-30.8 click -0.9 -0.15
-39.5 click -4.07 2.58
-39.8 click 0.0 -0.15
-)";
+std::string levelOneScript() {
+    std::string script;
+    const float columns[] = {-3.6f, -2.7f, -1.8f, -0.9f, 0.0f};
+    for (int i = 0; i < 5; ++i) {
+        const double t = kBankReady + 1 + 9.0 * i;
+        script += std::to_string(t) + " click -4.07 2.58\n";
+        script += std::to_string(t + 0.3) + " click " + std::to_string(columns[i]) + " -0.15\n";
+    }
+    return script;
+}
 
 // Level 2: three sodded rows, a shooter card and a sunflower card. The sunflower makes no sun,
 // so shooters bought from the starting sun and the sky sun hold all three rows.
@@ -43,9 +46,9 @@ std::string levelTwoScript() {
             // The starting sun buys two shooters, the second once the card has cooled; after
             // that the sky brings about one shooter's worth every 25 s. Each cell is tried
             // until the next one's turn; a try without the sun for it does nothing.
-            double from = cell == 0 ? 3.5 : 12.5 + 25.0 * (cell - 1);
-            double to = cell == 0 ? 12.5 : from + 25.0;
-            for (double t = from; t < to && t < 190; t += 1.5) {
+            double from = kBankReady + (cell == 0 ? 1 : 10 + 25.0 * (cell - 1));
+            double to = cell == 0 ? kBankReady + 10 : from + 25.0;
+            for (double t = from; t < to && t < kBankReady + 187; t += 1.5) {
                 script += std::to_string(t) + " click -4.07 2.58\n";
                 script += std::to_string(t + 0.3) + " click " + std::to_string(x) + " " +
                           std::to_string(y) + "\n";
@@ -84,7 +87,9 @@ void expectWonOnlyWithThePlants(int level, const std::string& script, int minPla
     std::filesystem::remove_all(dir);
 }
 
-TEST(ShootersBinaryTest, LevelOneIsWonByShooters) { expectWonOnlyWithThePlants(1, kScript, 1); }
+TEST(ShootersBinaryTest, LevelOneIsWonByShooters) {
+    expectWonOnlyWithThePlants(1, levelOneScript(), 1);
+}
 
 TEST(ShootersBinaryTest, LevelTwoIsWonByShootersInAllThreeRows) {
     expectWonOnlyWithThePlants(2, levelTwoScript(), 3);

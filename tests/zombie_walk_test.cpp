@@ -124,7 +124,7 @@ TEST_F(ZombieBattleTest, HouseLineEndsTheBattleOnlyForALiveEnemy) {
         ASSERT_NE(gm, nullptr);
         ASSERT_TRUE(gm->游戏进行);
         // The mowers park just right of the line; this is about the line alone.
-        if (auto* mowers = world->find("LawnMowers")) world->destroy(mowers);
+        if (auto* mowers = world->find("Background/LawnMowers")) world->destroy(mowers);
         auto* z = walkerAtHouse(2.0f);
         ASSERT_NE(z, nullptr);
         EXPECT_EQ(ZombieManagement::场上僵尸.size(), 1u);
