@@ -53,6 +53,7 @@ void UIManagement::initUI() {
             eng::log::warn(name);
             continue;
         }
+        obj->setName("Card-" + name);  // scripts click cards by name
         card->PlantStruct = PlantStructManager::GetPlantStructByName(name);
         if (card->PlantStruct.plantName.empty()) {
             // Keep the name the level asked for, so the empty card says what it stands for.

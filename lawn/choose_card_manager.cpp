@@ -153,7 +153,12 @@ void ChooseCardManager::showChooser(bool on) {
     setShown(seedBank, on);
     setShown(SeedChooser_Background, on);
     setShown(ExitButton, on);
-    if (!on) setShown(plantIntroduction, false);
+    if (on) return;
+    setShown(plantIntroduction, false);
+    // The still plant stands in the world, not on the panel: it goes with the panel.
+    if (auto* panel =
+            plantIntroduction ? plantIntroduction->getComponent<PlantIntroduction>() : nullptr)
+        PlantIntroduction::clearSpot(panel->plantSpawnLocation.get());
 }
 
 void ChooseCardManager::场景移动后() {

@@ -314,6 +314,12 @@ TEST_F(SeedChooserTest, PlantPanelShowsOneStillCopyOfThePointedPlant) {
     EXPECT_EQ(still->name(), plant.plantName);
     EXPECT_EQ(still->getComponent<Plant>(), nullptr);
     EXPECT_TRUE(PlantManagement::livePlants().empty());
+
+    // It leaves with the chooser.
+    battle_testing::pressStart();
+    frames(1);
+    EXPECT_EQ(panel->shownPlant(), nullptr);
+    EXPECT_FALSE(m->plantIntroduction->activeSelf());
 }
 
 TEST_F(SeedChooserTest, CardWithoutItsPictureStaysReadable) {
