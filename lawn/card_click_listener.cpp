@@ -36,7 +36,7 @@ void CardClickListener::Initialize(ChooseCardManager* chooser, const ::PlantStru
 }
 
 void CardClickListener::Click() {
-    AudioManager::PlaySoundEffect(5);
+    AudioManager::PlaySoundEffect(Sfx::ButtonHover);
     if (auto* m = manager.get()) {
         m->OnCardClicked(this);
         m->ShowPlantInfro(this);

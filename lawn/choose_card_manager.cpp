@@ -10,10 +10,11 @@
 #include "plants/plant_struct.h"
 #include "platform/animation.h"
 #include "platform/log.h"
+#include "platform/statics.h"
 #include "platform/templates.h"
 #include "platform/ui.h"
 #include "platform/world.h"
-#include "progress/level_progress_standin.h"
+#include "progress/level_manager_static.h"
 
 namespace {
 
@@ -381,3 +382,4 @@ void ChooseCardManager::LastPage() {
 }
 
 LAWN_COMPONENT(ChooseCardManager)
+LAWN_STATICS(ChooseCardManager)

@@ -17,11 +17,13 @@ using testing_support::run;
 constexpr const char* kSunflowerCard = "click -3.52 2.58";
 
 // Three sunflowers in the first column, one per sodded row, each once the card has cooled.
-// Sun is collected automatically.
+// Sun is collected automatically. The battle wakes 4.5 s in, after the pan to the walkers and
+// back, and the bank is in place 2.5 s later.
+constexpr double kPan = 4.5;
 std::string script(bool withSunflowers) {
     const float rows[] = {-0.25f, 0.75f, -1.2f};
     std::string s;
-    double t = 3.5;
+    double t = kPan + 3.5;
     for (float y : rows) {
         if (withSunflowers) s += std::to_string(t) + " " + kSunflowerCard + "\n";
         s += std::to_string(t + 0.3) + " click -3.6 " + std::to_string(y) + "\n";
@@ -33,8 +35,8 @@ std::string script(bool withSunflowers) {
 eng::Json runLevelTwo(const std::filesystem::path& dir, bool withSunflowers) {
     std::filesystem::path file = dir / (withSunflowers ? "with.txt" : "without.txt");
     std::ofstream(file) << script(withSunflowers);
-    auto r = run("--level 2 --headless --seed 5 --report --seconds 75 --data-dir " +
-                 (dir / "data").string() + " --input " + file.string());
+    auto r = run("--level 2 --headless --seed 5 --report --seconds " + std::to_string(kPan + 75) +
+                 " --data-dir " + (dir / "data").string() + " --input " + file.string());
     EXPECT_EQ(r.status, 0) << r.out;
     return lastLine(r.out);
 }
@@ -50,7 +52,7 @@ TEST(ProducersBinaryTest, SunflowersOnLevelTwoEndTheRunWithMoreSun) {
     ASSERT_TRUE(without.is_object());
     EXPECT_EQ(with["plants"], 3);
     EXPECT_EQ(without["plants"], 0);
-    // Three sunflowers cost 150; by 75 s, before the first walker reaches them, they have
+    // Three sunflowers cost 150; by 75 s of battle, before the first walker reaches them, they have
     // made eight suns of 25, and all but the last have reached the counter.
     EXPECT_GE(with["sun"].get<int>(), without["sun"].get<int>() + 50)
         << "with " << with["sun"] << ", without " << without["sun"];

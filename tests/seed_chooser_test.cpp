@@ -119,7 +119,7 @@ TEST_F(SeedChooserTest, LevelsOpenTheChooserByTheirRules) {
     };
     for (const Case c : {Case{243, false, true}, Case{81, false, true}, Case{1, false, false},
                          Case{1, true, true}, Case{242, true, false}, Case{244, true, false}}) {
-        LevelManagerStatic::resetStatics();
+        LevelManagerStatic::ResetAllLevelsToNotWin();
         if (c.completed) LevelManagerStatic::SetLevelCompleted(c.level);
         auto* m = openChooser(c.level);
         ASSERT_NE(m, nullptr);
@@ -138,23 +138,28 @@ TEST_F(SeedChooserTest, OffersUnlockedPlantsOnly) {
     const int other = static_cast<int>(EnvironmentType::Other);
     for (const Case c : {Case{-1, 0, false, true}, Case{5, 0, false, false}, Case{5, 0, true, true},
                          Case{-1, other, true, false}, Case{5, other, true, false}}) {
-        LevelManagerStatic::resetStatics();
+        LevelManagerStatic::ResetAllLevelsToNotWin();
         if (c.completed) LevelManagerStatic::SetLevelCompleted(c.getLevel);
         EXPECT_EQ(ChooseCardManager::offered(c.getLevel, c.env), c.offered) << c.getLevel;
     }
     // In the scene: only the plants of completed levels, in catalogue order.
-    LevelManagerStatic::resetStatics();
+    LevelManagerStatic::ResetAllLevelsToNotWin();
     LevelManagerStatic::SetLevelCompleted(1);
     LevelManagerStatic::SetLevelCompleted(3);
     auto* m = openChooser(243);
     ASSERT_TRUE(m && m->choosing());
-    ASSERT_EQ(m->allCards().size(), 2u);
-    EXPECT_EQ(nameOf(m->allCards()[0]), "CommonShooter");
-    EXPECT_EQ(nameOf(m->allCards()[1]), "WallNut");
-    EXPECT_EQ(m->allCards()[1]
-                  ->getComponent<CardClickListener>()
-                  ->SunText->getComponent<eng::Label>()
-                  ->text,
+    std::vector<std::string> expected;
+    for (const auto& p : PlantStructManager::PlantStructDatabase())
+        if ((p.GetLevel == 1 || p.GetLevel == 3) && p.envType != EnvironmentType::Other)
+            expected.push_back(p.plantName);
+    std::vector<std::string> shown;
+    for (const auto& c : m->allCards()) shown.push_back(nameOf(c));
+    EXPECT_EQ(shown, expected);
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "CommonShooter");
+    auto* wallNut = world->find("ChooserCanvas/SeedChooser/Pages/Page1/ChooserCard-WallNut");
+    ASSERT_NE(wallNut, nullptr);
+    EXPECT_EQ(wallNut->getComponent<CardClickListener>()->SunText->getComponent<eng::Label>()->text,
               "50");
 }
 

@@ -66,8 +66,15 @@ void expectWonOnlyWithThePlants(int level, const std::string& script, int minPla
     std::filesystem::create_directories(dir / "data");
     std::ofstream(dir / "play.txt") << script;
     std::string common = "--level " + std::to_string(level) +
-                         " --headless --seed 3 --report --seconds 400 --data-dir " +
+                         " --headless --seed 3 --report --seconds 420 --data-dir " +
                          (dir / "data").string();
+    // Without plants first: a won level is stored, and a completed level opens the chooser.
+    auto idle = run(common);
+    ASSERT_EQ(idle.status, 0);
+    auto idleReport = lastLine(idle.out);
+    ASSERT_TRUE(idleReport.is_object()) << idle.out;
+    EXPECT_EQ(idleReport["outcome"], "lost");
+    EXPECT_EQ(idleReport["plants"], 0);
     auto r = run(common + " --input " + (dir / "play.txt").string());
     ASSERT_EQ(r.status, 0) << r.out;
     auto report = lastLine(r.out);
@@ -78,12 +85,6 @@ void expectWonOnlyWithThePlants(int level, const std::string& script, int minPla
     EXPECT_EQ(report["zombies_left"], 0);
     EXPECT_GE(report["plants"].get<int>(), minPlants);
 
-    auto idle = run(common);
-    ASSERT_EQ(idle.status, 0);
-    auto idleReport = lastLine(idle.out);
-    ASSERT_TRUE(idleReport.is_object()) << idle.out;
-    EXPECT_EQ(idleReport["outcome"], "lost");
-    EXPECT_EQ(idleReport["plants"], 0);
     std::filesystem::remove_all(dir);
 }
 
