@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
-# build.sh PRESET [targets...]; presets: release, dev, asan. Incremental.
+# build.sh PRESET [cmake --build options...]: configures build/PRESET from CMakePresets.json on
+# first use, then builds incrementally. Presets: release, dev (default), asan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-dev}; shift || true
-case "$preset" in
-  release) type=Release; extra=() ;;
-  dev)     type=RelWithDebInfo; extra=() ;;
-  asan)    type=Debug; extra=(-DLAWN_SANITIZE=ON) ;;
-  *) echo "unknown preset $preset" >&2; exit 2 ;;
-esac
-dir=build/$preset
-if [ ! -f "$dir/build.ninja" ]; then
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=$type "${extra[@]}" >/dev/null
+if ! cmake --list-presets=configure | grep -q "^  \"$preset\""; then
+  echo "unknown preset $preset" >&2
+  exit 2
 fi
-cmake --build "$dir" "$@"
+if [ ! -f "build/$preset/build.ninja" ]; then
+  cmake --preset "$preset" >/dev/null
+fi
+cmake --build --preset "$preset" "$@"
