@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "battle/level_controller.h"
@@ -30,18 +31,44 @@ TEST(BattleBinaryTest, EveryLevelRunsHeadlessIntoTheBattle) {
     }
 }
 
-// In the window (offscreen driver): one level of each background.
-TEST(BattleBinaryTest, EachLookStartsInTheWindow) {
-    for (int level : {1, 2, 3, 10, 51, 57, 59, 81}) {
-        auto r = run("--level " + std::to_string(level) + " --frames 3 --report");
-        ASSERT_EQ(r.status, 0) << level;
-        auto report = lastLine(r.out);
-        ASSERT_TRUE(report.is_object()) << level << ": " << r.out;
-        EXPECT_EQ(report["scene"], "GameScene") << level;
-        EXPECT_EQ(report["level"], level);
-        EXPECT_EQ(report["outcome"], "running") << level;
-    }
+// In the window (offscreen driver): one level of each background, one test each so that ctest
+// runs them side by side.
+struct LookCase {
+    int level;
+    const char* look;
+};
+void PrintTo(const LookCase& c, std::ostream* os) { *os << "level " << c.level; }
+
+// clang-format off
+const LookCase kLooks[] = {
+    {1,  "OneSodRow"},
+    {2,  "ThreeSodRows"},
+    {3,  "Day"},
+    {10, "Night"},
+    {51, "Forest"},
+    {57, "ForestNight"},
+    {59, "PollutedForest"},
+    {81, "Steel"},
+};
+// clang-format on
+
+class BattleBinaryLookTest : public testing::TestWithParam<LookCase> {};
+
+TEST_P(BattleBinaryLookTest, StartsInTheWindow) {
+    int level = GetParam().level;
+    auto r = run("--level " + std::to_string(level) + " --frames 3 --report");
+    ASSERT_EQ(r.status, 0);
+    auto report = lastLine(r.out);
+    ASSERT_TRUE(report.is_object()) << r.out;
+    EXPECT_EQ(report["scene"], "GameScene");
+    EXPECT_EQ(report["level"], level);
+    EXPECT_EQ(report["outcome"], "running");
 }
+
+INSTANTIATE_TEST_SUITE_P(EachLook, BattleBinaryLookTest, testing::ValuesIn(kLooks),
+                         [](const testing::TestParamInfo<LookCase>& info) {
+                             return std::string(info.param.look);
+                         });
 
 TEST(BattleBinaryTest, UnknownLevelExitsWithTwo) {
     for (const char* level : {"999", "20", "241", "0"}) {
