@@ -63,10 +63,7 @@ void UIManagement::initUI() {
             rect->anchoredPosition = {static_cast<float>(cards_.size()) * kCardWidth, 0};
         cards_.push_back(eng::Ref<Card>(card));
     }
-    auto* gm = GameManagement::instance.get();
-    auto* sunText = gm ? gm->SunText.get() : nullptr;
-    if (auto* counter = sunText ? sunText->getComponent<SunNumber>() : nullptr)
-        counter->setCardGroup(cards_);
+    if (auto* counter = SunNumber::ofBattle()) counter->setCardGroup(cards_);
 
     const int count = static_cast<int>(names.size());
     setWidth(cardGroup, cardGroupWidth(count));

@@ -149,9 +149,7 @@ void Card::setCooldownShown(float fraction) {
 }
 
 int Card::counterSun() const {
-    auto* gm = GameManagement::instance.get();
-    auto* text = gm ? gm->SunText.get() : nullptr;
-    auto* counter = text ? text->getComponent<SunNumber>() : nullptr;
+    auto* counter = SunNumber::ofBattle();
     return counter ? counter->GetSunNum() : 0;
 }
 

@@ -1,14 +1,11 @@
 #include "lawn/glove.h"
 
 #include "battle/static_things.h"
-#include "lawn/cursor_management.h"
 #include "lawn/glove_ui_countdown.h"
 #include "plants/plant.h"
-#include "platform/input.h"
 #include "platform/templates.h"
 #include "platform/ui.h"
 #include "platform/world.h"
-#include "presentation/audio_manager.h"
 
 void Glove::awake() {
     if (auto* img = 抓取图像.get())
@@ -18,13 +15,6 @@ void Glove::awake() {
 GloveUI倒计时* Glove::cooldown() const {
     auto* obj = GloveUI.get();
     return obj ? obj->getComponent<GloveUI倒计时>() : nullptr;
-}
-
-void Glove::followPointer() {
-    auto* cam = eng::Camera::main();
-    if (!cam) return;
-    mouseWorldPos = cam->screenToWorld(world().input().pointerScreen());
-    gameObject().setPosition(mouseWorldPos);
 }
 
 void Glove::clearHeldImage() {
@@ -40,17 +30,12 @@ void Glove::update() {
         sr->sprite = held->ownSprite;
     followPointer();
     // The cells have handled this press: a pick-up keeps the glove out, a drop has let go.
-    auto& in = world().input();
-    bool press =
-        in.pointerDown(eng::PointerButton::Left) || in.pointerDown(eng::PointerButton::Right);
-    if (press && !held && world().clock().frameCount() != shownFrame_) 取消();
+    if (!held && pressedSinceShown()) 取消();
 }
 
 void Glove::取消() {
     StaticThingsManagement::glovePlant.reset();
-    CursorManagement::setVisible(true);
-    if (auto* slot = gloveUI.get()) slot->setActive(true);
-    gameObject().setActive(false);
+    putBackInto(gloveUI.get());
     clearHeldImage();
 }
 
@@ -60,21 +45,10 @@ void Glove::clickGlove() {
         取消();
         return;
     }
-    if (auto* slot = gloveUI.get()) slot->setActive(false);
-    CursorManagement::setVisible(false);
-    gameObject().setActive(true);
-    shownFrame_ = world().clock().frameCount();
-    followPointer();
-    AudioManager::PlaySoundEffect(Sfx::ToolTake);
+    takeOutOf(gloveUI.get());
 }
 
-void GloveSlot::awake() {
-    if (auto* button = getComponent<eng::Button>())
-        button->onClick.add([this] {
-            if (auto* obj = glove.get())
-                if (auto* tool = obj->getComponent<Glove>()) tool->clickGlove();
-        });
-}
+void GloveSlot::awake() { clickOpensTool(*this, glove, &Glove::clickGlove); }
 
 LAWN_COMPONENT(Glove)
 LAWN_COMPONENT(GloveSlot)

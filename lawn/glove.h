@@ -1,19 +1,16 @@
 #pragma once
 // The glove taken from its slot in the HUD: a press on a plant picks it up, a press on a free
 // cell puts it down there (the cells do both), and the slot then cools down.
-#include <cstdint>
-
-#include "platform/math.h"
+#include "lawn/pointer_tool.h"
 #include "platform/objects.h"
 #include "platform/render.h"
 
 class GloveUI倒计时;
 
-class Glove : public eng::Component {
+class Glove : public PointerTool {
   public:
-    eng::Ref<eng::GameObject> gloveUI;  // the slot in the HUD
-    eng::Ref<eng::GameObject> GloveUI;  // carries the GloveUI倒计时
-    eng::Vec2 mouseWorldPos{};
+    eng::Ref<eng::GameObject> gloveUI;   // the slot in the HUD
+    eng::Ref<eng::GameObject> GloveUI;   // carries the GloveUI倒计时
     eng::Ref<eng::GameObject> 抓取图像;  // picture of the held plant
     eng::Ref<eng::SpriteRenderer> 图像组件;
 
@@ -21,7 +18,6 @@ class Glove : public eng::Component {
     void update() override;
     void clickGlove();
     void 取消();
-    bool shown() const { return gameObject().activeInHierarchy(); }
     GloveUI倒计时* cooldown() const;
 
     template <class B>
@@ -34,8 +30,6 @@ class Glove : public eng::Component {
     }
 
   private:
-    void followPointer();
-    uint64_t shownFrame_ = ~uint64_t{0};  // the press of the opening click does not count
     void clearHeldImage();
 };
 

@@ -61,10 +61,8 @@ void PlantingManagement::clickPlant(const std::string& plant, Card* card) {
 void PlantingManagement::plant() {
     ++plantingsCharged;
     Card* card = nowCard.get();
-    if (auto* gm = GameManagement::instance.get())
-        if (auto* counter = gm->SunText.get(); counter && counter->activeInHierarchy())
-            if (auto* sun = counter->getComponent<SunNumber>(); sun && card)
-                sun->subSun(card->sunNeeded);
+    if (auto* sun = SunNumber::ofBattle(); sun && sun->gameObject().activeInHierarchy() && card)
+        sun->subSun(card->sunNeeded);
     if (card) card->cooling();
 }
 

@@ -1,6 +1,5 @@
 #include "lawn/to_be_planted.h"
 
-#include "platform/input.h"
 #include "platform/statics.h"
 #include "platform/templates.h"
 #include "platform/world.h"
@@ -21,28 +20,16 @@ void ToBePlanted::onDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
-void ToBePlanted::followPointer() {
-    auto* cam = eng::Camera::main();
-    if (!cam) return;
-    mouseWorldPos = cam->screenToWorld(world().input().pointerScreen());
-    gameObject().setPosition(mouseWorldPos);
-}
-
 void ToBePlanted::update() {
     followPointer();
     // Cells have seen this press already, so a plant went down before the hand empties.
-    auto& in = world().input();
-    bool press =
-        in.pointerDown(eng::PointerButton::Left) || in.pointerDown(eng::PointerButton::Right);
-    if (press && world().clock().frameCount() != shownFrame_) hide();
+    if (pressedSinceShown()) hide();
 }
 
 void ToBePlanted::showPlantPreview(const std::string& name) {
     plantName = name;
     if (spriteRenderer) spriteRenderer->sprite = "Sprites/Plants/" + name;
-    gameObject().setActive(true);
-    shownFrame_ = world().clock().frameCount();
-    followPointer();
+    showAtPointer();
 }
 
 void ToBePlanted::hide() { gameObject().setActive(false); }

@@ -38,7 +38,6 @@ class Plant : public eng::Component {
     PlantState state = PlantState::Normal;
     int32_t warmSource = 0;
     bool intensified = false;
-    std::string highlightMaterial;  // declared for templates; not consulted
     std::vector<eng::Ref<eng::SpriteRenderer>> allRenderers;
     eng::RoutineId 高亮;
     bool 可死亡 = true;
@@ -102,7 +101,6 @@ class Plant : public eng::Component {
             .field("植物类型", &Plant::植物类型)
             .field("tallPlant", &Plant::tallPlant)
             .field("Armor", &Plant::Armor)
-            .field("highlightMaterial", &Plant::highlightMaterial)
             .field("可死亡", &Plant::可死亡)
             .field("可被攻击", &Plant::可被攻击)
             .field("detectZombieRegion", &Plant::detectZombieRegion)

@@ -52,6 +52,9 @@ struct TypeInfo {
     const FieldInfo* field(std::string_view n) const;
 };
 
+// Sets an int field on whichever registered component of `obj` declares it; false when none.
+bool setIntField(GameObject& obj, std::string_view field, int value);
+
 namespace registry {
 void add(std::type_index t, TypeInfo info);
 const TypeInfo* find(std::string_view name);

@@ -36,10 +36,14 @@ void SunNumber::takeStartValue() {
     updateCard();
 }
 
+SunNumber* SunNumber::ofBattle() {
+    auto* gm = GameManagement::instance.get();
+    auto* obj = gm ? gm->SunText.get() : nullptr;
+    return obj ? obj->getComponent<SunNumber>() : nullptr;
+}
+
 SunNumber* SunNumber::current() {
-    if (auto* gm = GameManagement::instance.get())
-        if (auto* obj = gm->SunText.get())
-            if (auto* counter = obj->getComponent<SunNumber>()) return counter;
+    if (auto* counter = ofBattle()) return counter;
     auto* w = eng::World::current();
     return w ? w->findObjectOfType<SunNumber>() : nullptr;
 }

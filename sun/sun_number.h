@@ -26,7 +26,9 @@ class SunNumber : public eng::Component {
     void setCardGroup(std::vector<eng::Ref<Card>> group);
     void updateCard();
 
-    // The counter of the running battle, or null.
+    // The counter the battle controller's SunText names, or null.
+    static SunNumber* ofBattle();
+    // The same, else any counter in the current world, or null.
     static SunNumber* current();
 
     template <class B>

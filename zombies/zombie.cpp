@@ -548,6 +548,11 @@ void Zombie::加载动画速度() {
 
 // ---------------------------------------------------------------- helpers
 
+Zombie* walkerOf(eng::GameObject* obj) {
+    if (!obj || obj->destroyed() || !obj->compareTag("Zombie")) return nullptr;
+    return obj->getComponent<Zombie>();
+}
+
 eng::GameObject* Zombie::part(std::string_view name) const {
     return gameObject().findDescendant(name, true);
 }

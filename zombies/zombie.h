@@ -27,7 +27,6 @@ class Zombie : public eng::Component {
     // --- Fields, in declared order ---
     bool 可以啃咬 = true;
     bool armIsDrop = false;
-    bool headIsDrop = false;  // declared; nothing reads it
     bool level1ArmorIsDrop = false;
     bool level2ArmorIsDrop = false;
     bool 铁门类僵尸 = false;
@@ -50,7 +49,6 @@ class Zombie : public eng::Component {
     eng::Ref<Zombie> attackZombie;
     eng::Ref<eng::Animator> myAnimator;
     int32_t audioIndex = 1;
-    std::string highlightMaterial;  // declared for templates; not consulted
     std::vector<eng::Ref<eng::SpriteRenderer>> allRenderers;
     float 减速时间 = 5;
     eng::RoutineId 减速计时器;
@@ -167,7 +165,6 @@ class Zombie : public eng::Component {
             .field("铁门类僵尸", &Zombie::铁门类僵尸)
             .field("zombieID", &Zombie::zombieID)
             .field("基础僵尸类型", &Zombie::基础僵尸类型)
-            .field("highlightMaterial", &Zombie::highlightMaterial)
             .field("减速时间", &Zombie::减速时间)
             .field("coneBroken1", &Zombie::coneBroken1)
             .field("coneBroken2", &Zombie::coneBroken2)
@@ -227,3 +224,6 @@ class Zombie : public eng::Component {
     int32_t sortingStep_ = 0;
     eng::Color blendColor_{1, 1, 1, 1};  // the status tint, alpha fades at death
 };
+
+// The walker of an object tagged "Zombie", or null (charmed walkers carry another tag).
+Zombie* walkerOf(eng::GameObject* obj);

@@ -13,7 +13,7 @@ Plant* ChomperDetectZombieRegion::plant() const {
 
 void ChomperDetectZombieRegion::onTriggerEnter(eng::Collider& other) {
     if (isChewing) return;
-    auto* z = detection::walkerOf(&other.gameObject());
+    auto* z = walkerOf(&other.gameObject());
     auto* p = plant();
     if (!z || !p || z->pos_row != p->row) return;
     zombie = eng::Ref<eng::GameObject>(&other.gameObject());

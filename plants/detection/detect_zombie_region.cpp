@@ -11,11 +11,6 @@
 
 namespace detection {
 
-Zombie* walkerOf(eng::GameObject* obj) {
-    if (!obj || obj->destroyed() || !obj->compareTag("Zombie")) return nullptr;
-    return obj->getComponent<Zombie>();
-}
-
 bool isStale(eng::GameObject* obj) {
     if (!obj || obj->destroyed()) return true;
     auto* z = obj->getComponent<Zombie>();
@@ -121,7 +116,7 @@ void DetectZombieRegion::update() {
 
 void DetectZombieRegion::onTriggerEnter(eng::Collider& other) {
     auto* obj = &other.gameObject();
-    auto* z = detection::walkerOf(obj);
+    auto* z = walkerOf(obj);
     if (!z || !IsZombieInRow(z) || z->debuff.魅惑) return;
     pruneStale();
     eng::Ref<eng::GameObject> ref(obj);
@@ -214,7 +209,7 @@ void DetectZombie3Row::update() { pruneStale(); }
 
 void DetectZombie3Row::onTriggerEnter(eng::Collider& other) {
     auto* obj = &other.gameObject();
-    auto* z = detection::walkerOf(obj);
+    auto* z = walkerOf(obj);
     auto* p = plant();
     if (!z || !p || z->pos_row < p->row - 1 || z->pos_row > p->row + 1) return;
     pruneStale();

@@ -17,8 +17,6 @@ class Zombie;
 namespace detection {
 // Walkers enter the lawn at this x; plant-wide regions reach from the plant to here.
 constexpr float kLawnRightEdge = 5.3f;
-// The walker of an object tagged "Zombie", or null (charmed walkers carry another tag).
-Zombie* walkerOf(eng::GameObject* obj);
 // A listed walker that can no longer decide anything: gone, dead or dying, or charmed.
 bool isStale(eng::GameObject* obj);
 // The owning plant: `myPlant` when set, else the nearest plant on this object or above it.

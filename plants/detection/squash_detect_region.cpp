@@ -15,7 +15,7 @@ SquashRegionOwner* SquashDetectRegion::owner() const {
 
 void SquashDetectRegion::onTriggerEnter(eng::Collider& other) {
     auto* obj = &other.gameObject();
-    auto* z = detection::walkerOf(obj);
+    auto* z = walkerOf(obj);
     auto* s = owner();
     if (!z || !s || z->pos_row != s->squashRow()) return;
     if (auto* idle = s->idleCollider(); idle && idle->enabled()) {

@@ -21,11 +21,6 @@ Plant* ordinaryPlantOf(eng::GameObject& obj) {
     return p && p->植物类型 == PlantType::正常植物 ? p : nullptr;
 }
 
-Zombie* walkerOf(eng::GameObject& obj) {
-    if (obj.destroyed() || !obj.compareTag("Zombie")) return nullptr;
-    return obj.getComponent<Zombie>();
-}
-
 bool isDisappearLine(const eng::GameObject& obj) { return obj.compareTag("BulletDisappearLine"); }
 
 eng::GameObject* spawnEffect(const std::string& tmpl, eng::Vec2 at, double lifetime) {
@@ -35,17 +30,6 @@ eng::GameObject* spawnEffect(const std::string& tmpl, eng::Vec2 at, double lifet
     auto* fx = w->spawn(tmpl, at, 0);
     if (fx && lifetime > 0) w->destroy(fx, lifetime);
     return fx;
-}
-
-bool setIntField(eng::GameObject& obj, std::string_view field, int value) {
-    for (auto& c : obj.components()) {
-        const auto* type = c->typeInfo();
-        const auto* f = type ? type->field(field) : nullptr;
-        if (!f) continue;
-        f->apply(*c, eng::Json(value), [](std::string_view) { return nullptr; });
-        return true;
-    }
-    return false;
 }
 
 bool isForestStump(const Plant& p) {
@@ -101,7 +85,7 @@ void StraightBullet::onTriggerEnter(eng::Collider& other) {
     if (Camp != 0) {
         if (auto* p = projectiles::ordinaryPlantOf(obj); p && p->row == row && !boomState)
             hitPlant(*p);
-    } else if (auto* z = projectiles::walkerOf(obj); z && walkerEligible(*z, true)) {
+    } else if (auto* z = walkerOf(&obj); z && walkerEligible(*z, true)) {
         attack(z);
     }
     if (projectiles::isDisappearLine(obj)) world().destroy(&gameObject());
@@ -170,7 +154,7 @@ void SunFirePea::onTriggerEnter(eng::Collider& other) {
             if (!projectiles::isForestStump(*p)) p->beAttacked(hurt, std::string("BeHit"), nullptr);
             boom();
         }
-    } else if (auto* z = projectiles::walkerOf(obj); z && z->pos_row == row) {
+    } else if (auto* z = walkerOf(&obj); z && z->pos_row == row) {
         boom();
         StraightBullet::attack(z);
     }
@@ -186,9 +170,9 @@ LAWN_COMPONENT(DiamonPea)
 eng::GameObject* JalapenoBullet::makeFireLine(int32_t side) {
     auto* line = world().spawn(JalanopeFireLine, gameObject().position(), 0);
     if (!line) return nullptr;
-    bool ok = projectiles::setIntField(*line, "Camp", side);
-    ok = projectiles::setIntField(*line, "Attack", hurt) && ok;
-    ok = projectiles::setIntField(*line, "Row", row) && ok;
+    bool ok = eng::setIntField(*line, "Camp", side);
+    ok = eng::setIntField(*line, "Attack", hurt) && ok;
+    ok = eng::setIntField(*line, "Row", row) && ok;
     if (!ok) eng::log::warn(eng::format("火线模板缺少字段: {0}", JalanopeFireLine));
     return line;
 }
@@ -201,7 +185,7 @@ void JalapenoBullet::onTriggerEnter(eng::Collider& other) {
             makeFireLine(projectiles::isForestStump(*p) ? 0 : 1);
             boom();
         }
-    } else if (auto* z = projectiles::walkerOf(obj); z && z->pos_row == row && !boomState) {
+    } else if (auto* z = walkerOf(&obj); z && z->pos_row == row && !boomState) {
         boom();
         makeFireLine(0);
     }
@@ -224,7 +208,7 @@ void SpecialStraightBullet::onTriggerEnter(eng::Collider& other) {
     auto& obj = other.gameObject();
     if (Camp != 0) {
         if (auto* p = projectiles::ordinaryPlantOf(obj); p && !boomState) hitPlant(*p);
-    } else if (auto* z = projectiles::walkerOf(obj); z && !z->buff.隐匿 && !boomState) {
+    } else if (auto* z = walkerOf(&obj); z && !z->buff.隐匿 && !boomState) {
         StraightBullet::attack(z);
     }
     if (projectiles::isDisappearLine(obj)) world().destroy(&gameObject());
@@ -241,7 +225,7 @@ void arrow::onTriggerEnter(eng::Collider& other) {
     if (Camp != 0) {
         if (auto* p = projectiles::ordinaryPlantOf(obj); p && p->row == row && !boomState)
             hitPlant(*p);
-    } else if (auto* z = projectiles::walkerOf(obj); z && walkerEligible(*z, false)) {
+    } else if (auto* z = walkerOf(&obj); z && walkerEligible(*z, false)) {
         attack(z);
     }
     if (projectiles::isDisappearLine(obj)) world().destroy(&gameObject());

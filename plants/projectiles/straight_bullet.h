@@ -14,15 +14,11 @@ class Zombie;
 namespace projectiles {
 // The plant of a "Plant"-tagged object when it is an ordinary plant, else null.
 Plant* ordinaryPlantOf(eng::GameObject& obj);
-// The walker of a "Zombie"-tagged object, else null.
-Zombie* walkerOf(eng::GameObject& obj);
 bool isDisappearLine(const eng::GameObject& obj);
 // The forest stump turns walker fire back on the walkers.
 bool isForestStump(const Plant& p);
 // Spawns an effect template unrotated at `at` unless performance mode is on; null if skipped.
 eng::GameObject* spawnEffect(const std::string& tmpl, eng::Vec2 at, double lifetime = 0);
-// Sets an int field by name on whichever component of `obj` declares it; false when none does.
-bool setIntField(eng::GameObject& obj, std::string_view field, int value);
 }  // namespace projectiles
 
 class StraightBullet : public eng::Component {

@@ -44,7 +44,7 @@ void ThrowBullet::update() {
 
 void ThrowBullet::onTriggerEnter(eng::Collider& other) {
     auto& obj = other.gameObject();
-    if (auto* z = projectiles::walkerOf(obj); z && z->pos_row == row && !boom) attack(z);
+    if (auto* z = walkerOf(&obj); z && z->pos_row == row && !boom) attack(z);
     if (projectiles::isDisappearLine(obj)) world().destroy(&gameObject());
 }
 
@@ -84,7 +84,7 @@ void ThrowBullet::WaitForSoundAndDestroy() { world().destroy(&gameObject()); }
 LAWN_COMPONENT(ThrowBullet)
 
 void WatermelonSplashing::onTriggerEnter(eng::Collider& other) {
-    auto* z = projectiles::walkerOf(other.gameObject());
+    auto* z = walkerOf(&other.gameObject());
     if (!z || z->buff.隐匿 || z->debuff.魅惑) return;
     if (bulletType == 2)
         z->附加减速();

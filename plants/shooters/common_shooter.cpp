@@ -1,7 +1,5 @@
 #include "plants/shooters/common_shooter.h"
 
-#include <typeindex>
-
 #include "environments/effect_pool.h"
 #include "plants/projectiles/straight_bullet.h"
 #include "platform/log.h"
@@ -9,20 +7,7 @@
 #include "platform/world.h"
 #include "presentation/audio_manager.h"
 
-namespace {}  // namespace
-
 namespace shooters {
-
-bool setIntField(eng::GameObject& obj, std::string_view field, int value) {
-    for (auto& c : obj.components()) {
-        const eng::TypeInfo* type = eng::registry::find(std::type_index(typeid(*c)));
-        const eng::FieldInfo* f = type ? type->field(field) : nullptr;
-        if (!f) continue;
-        f->apply(*c, eng::Json(value), [](std::string_view) { return nullptr; });
-        return true;
-    }
-    return false;
-}
 
 eng::GameObject* spawnStraight(Plant& plant, const std::string& tmpl, eng::GameObject* muzzle) {
     if (tmpl.empty()) {
@@ -36,7 +21,7 @@ eng::GameObject* spawnStraight(Plant& plant, const std::string& tmpl, eng::GameO
         bullet->row = plant.row;
         return shot;
     }
-    if (!setIntField(*shot, "row", plant.row))
+    if (!eng::setIntField(*shot, "row", plant.row))
         eng::log::warn(eng::format("{0}: projectile without a row", tmpl));
     return shot;
 }
@@ -52,7 +37,7 @@ void JalapenoGatlingPea::AfterDestroy() {
     eng::GameObject* fire = DynamicObjectPoolManager::GetObject(world(), PoolType::Fire);
     if (fire) {
         // The burst's row decides which walkers it reaches; a look-only copy has no row to set.
-        shooters::setIntField(*fire, "row", row);
+        eng::setIntField(*fire, "row", row);
         fire->setPosition(gameObject().position());
         fire->setRotation(0);
     }

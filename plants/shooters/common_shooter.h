@@ -37,6 +37,4 @@ class JalapenoGatlingPea : public CommonShooter {
 namespace shooters {
 // Spawns a straight projectile at the muzzle (or the plant when it has none) flying in `row`.
 eng::GameObject* spawnStraight(Plant& plant, const std::string& tmpl, eng::GameObject* muzzle);
-// Sets an int field on whichever registered component of `obj` declares it; false when none.
-bool setIntField(eng::GameObject& obj, std::string_view field, int value);
 }  // namespace shooters

@@ -14,8 +14,6 @@ std::vector<eng::Ref<eng::GameObject>>* regionList(eng::GameObject* region) {
     return nullptr;
 }
 
-bool isWalker(const eng::GameObject& obj) { return obj.getComponent<Zombie>() != nullptr; }
-
 int rowOf(const eng::GameObject& walker) {
     if (auto* z = walker.getComponent<Zombie>()) return z->pos_row;
     return -1;

@@ -9,7 +9,6 @@ class Plant;
 namespace lob {
 // The walkers listed by the plant's detection region; null when the region has no list.
 std::vector<eng::Ref<eng::GameObject>>* regionList(eng::GameObject* region);
-bool isWalker(const eng::GameObject& obj);
 int rowOf(const eng::GameObject& walker);  // -1 for anything but a walker
 // Sends a freshly spawned lobbed projectile at `target`.
 void launch(eng::GameObject& shot, eng::GameObject& target, Plant& thrower, int row);

@@ -10,6 +10,7 @@
 #include "platform/templates.h"
 #include "platform/world.h"
 #include "presentation/audio_manager.h"
+#include "zombies/zombie.h"
 
 namespace {
 constexpr eng::Color kWhite{1, 1, 1, 1};
@@ -98,8 +99,10 @@ void Apple::fireEvent() {
                                                   {kCastEndX, castEndPoint.y + off}, mask);
         for (const eng::RayHit& hit : hits) {
             eng::GameObject& obj = hit.collider->gameObject();
-            if (!lob::isWalker(obj)) continue;
-            int walkerRow = lob::rowOf(obj);
+            // Walker behaviour is enough here, whatever the tag.
+            auto* walker = obj.getComponent<Zombie>();
+            if (!walker) continue;
+            int walkerRow = walker->pos_row;
             if (walkerRow < row - 1 || walkerRow > row + 1) continue;
             const std::string* tmpl = pick(bullets);
             if (!tmpl) return;

@@ -15,6 +15,17 @@ const FieldInfo* TypeInfo::field(std::string_view n) const {
     return nullptr;
 }
 
+bool setIntField(GameObject& obj, std::string_view field, int value) {
+    for (auto& c : obj.components()) {
+        const TypeInfo* type = c->typeInfo();
+        const FieldInfo* f = type ? type->field(field) : nullptr;
+        if (!f) continue;
+        f->apply(*c, Json(value), [](std::string_view) { return nullptr; });
+        return true;
+    }
+    return false;
+}
+
 namespace registry {
 namespace {
 struct Store {
