@@ -1,5 +1,7 @@
 #include "frontend/level_catalogue.h"
 
+#include "platform/statics.h"
+
 namespace {
 void 添加冒险模式(InsertionMap<冒险信息>& m, int level, std::string name, NormalGameType t) {
     m.add(level, {std::move(name), t});
@@ -52,3 +54,5 @@ const InsertionMap<std::string>& 关卡返回代码::小游戏模式() {
     }();
     return m;
 }
+
+LAWN_STATICS(关卡返回代码)

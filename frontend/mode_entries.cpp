@@ -109,9 +109,9 @@ eng::Routine 冒险模式::第一关开场() {
     if (僵尸手) 僵尸手->setActive(true);
     if (animator)
         if (auto* a = animator->getComponent<eng::Animator>()) a->setEnabled(true);
-    AudioManager::PlaySoundEffect(37);
+    AudioManager::PlaySoundEffect(Sfx::Lose);
     co_await eng::wait(间隔时间);
-    AudioManager::PlaySoundEffect(38);
+    AudioManager::PlaySoundEffect(Sfx::Scream);
     co_await eng::wait(2.5);
     BeginManagement::level = 1;
     world().loadScene("GameScene");

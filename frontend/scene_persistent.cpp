@@ -5,6 +5,7 @@
 #include "build_settings.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/statics.h"
 #include "platform/templates.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -60,3 +61,4 @@ void 场景间持续存在::ShowNote(const std::string& text) {
 }
 
 LAWN_COMPONENT(场景间持续存在)
+LAWN_STATICS(场景间持续存在)

@@ -8,6 +8,8 @@
 #include "battle/standins/set_achievement_standin.h"
 #include "battle/static_things.h"
 #include "environments/effect_pool.h"
+#include "frontend/level_catalogue.h"
+#include "frontend/scene_persistent.h"
 #include "lawn/cursor_management.h"
 #include "lawn/planting_management.h"
 #include "lawn/standins/settings_panel_standin.h"
@@ -95,6 +97,10 @@ TEST_F(StaticsTest, EveryGameHolderIsCleanAfterTheSharedReset) {
          [] { return !StaticThingsManagement::打开二级界面; }},
         {"SetAchievement", [] { SetAchievement::SetAchievementCompleted("测试"); },
          [] { return SetAchievement::reported().empty(); }},
+        {"关卡返回代码", [] { 关卡返回代码::游戏模式 = 游戏模式::小游戏模式; },
+         [] { return 关卡返回代码::游戏模式 == 游戏模式::冒险模式; }},
+        {"场景间持续存在", [&] { 场景间持续存在::instance = host->addComponent<场景间持续存在>(); },
+         [] { return !场景间持续存在::instance; }},
         {"PlantManagement",
          [&] { PlantManagement::instance = host->addComponent<PlantManagement>(); },
          [] { return !PlantManagement::instance; }},

@@ -19,18 +19,7 @@ class MenuTest : public testing_support::WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        LevelManagerStatic::resetStatics();
-        BeginManagement::resetStatics();
-        StaticThingsManagement::resetStatics();
-        关卡返回代码::resetStatics();
-        场景间持续存在::resetStatics();
-        AudioManager::resetStatics();
         world->input().setScreenSize({1280, 720});
-    }
-    void TearDown() override {
-        WorldTest::TearDown();
-        LevelManagerStatic::resetStatics();
-        场景间持续存在::resetStatics();
     }
     bool load(const std::string& scene) {
         if (!world->loadSceneNow(scene)) return false;

@@ -230,7 +230,7 @@ void SnowZombie::dropArm() {
     if (armDone_) return;
     armDone_ = true;
     armIsDrop = true;
-    AudioManager::PlaySoundEffect(59);
+    AudioManager::PlaySoundEffect(Sfx::LimbOff);
     if (auto* upper = part("outerarm_upper")) {
         if (auto* sr = upper->getComponent<eng::SpriteRenderer>(); sr && !brokenArm.empty())
             sr->sprite = brokenArm;
@@ -277,7 +277,7 @@ void IceShield::die() {
     if (gone_) return;
     gone_ = true;
     alive = false;
-    AudioManager::PlaySoundEffect(35);
+    AudioManager::PlaySoundEffect(Sfx::IceBreak);
     if (auto* o = myZombie.get())
         if (auto* z = o->getComponent<Zombie>(); z && !getBool(*z, "Attack"))
             setBool(*z, "Walk", true);
