@@ -204,7 +204,8 @@ void Plant::highlight() { setOwnColor(kHighlightTint); }
 void Plant::cancelHighlight() { setOwnColor(kWhite); }
 
 void Plant::TriggerHighlight() {
-    if (GameManagement::isPerformance) return;
+    // A plant that died in this hit is only waiting for the end of the frame to go.
+    if (GameManagement::isPerformance || deathHandled_) return;
     if (!gameObject().activeInHierarchy()) return;
     if (高亮) stopRoutine(高亮);
     高亮 = startRoutine(受击闪烁());

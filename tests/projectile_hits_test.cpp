@@ -278,7 +278,9 @@ TEST_F(ProjectileHits, DirectionalSpineIgnoresRowsAndFliesItsWay) {
     s->TheWay = {0, 1};
     s->row = 0;
     seconds(0.8);
-    EXPECT_EQ(z->血量, 980);
+    // A wood-shell spine: 5 damage and one poison layer.
+    EXPECT_EQ(z->血量, 995);
+    EXPECT_EQ(z->debuff.中毒, 1);
 }
 
 TEST_F(ProjectileHits, DisappearLineRemovesProjectiles) {
