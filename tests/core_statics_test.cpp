@@ -14,9 +14,9 @@
 #include "lawn/planting_management.h"
 #include "lawn/standins/settings_panel_standin.h"
 #include "lawn/to_be_planted.h"
-#include "plants/projectiles/standins/fire_line_standin.h"
 #include "platform/statics.h"
 #include "presentation/audio_manager.h"
+#include "presentation/camera_shake.h"
 #include "progress/developer_switch_standin.h"
 #include "progress/level_manager_static.h"
 #include "test_support.h"
@@ -75,11 +75,8 @@ TEST_F(StaticsTest, EveryGameHolderIsCleanAfterTheSharedReset) {
              std::filesystem::remove_all(dataDir / "Archive");
          },
          [] { return !LevelManagerStatic::IsLevelCompleted(4); }},
-        {"FireLineStandin",
-         [] {
-             FireLineStandin::made.push_back({0, 1, 2});
-         },
-         [] { return FireLineStandin::made.empty(); }},
+        {"CameraShake", [&] { CameraShake::Instance = host->addComponent<CameraShake>(); },
+         [] { return !CameraShake::Instance; }},
         {"ZombieManagement", [] { ZombieManagement::spawnedTotal = 5; },
          [] { return ZombieManagement::spawnedTotal == 0; }},
         {"DynamicObjectPoolManager",

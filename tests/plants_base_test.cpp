@@ -259,7 +259,9 @@ TEST_F(PlantBase, EveryCataloguePlantHasItsTemplate) {
         EXPECT_EQ(p->ownSprite, "Sprites/Plants/" + rec.plantName);
         auto* sprite = p->getComponent<eng::SpriteRenderer>();
         ASSERT_NE(sprite, nullptr);
-        EXPECT_EQ(sprite->sprite, p->ownSprite);
+        // The potato mine starts buried, under its own look.
+        bool mine = rec.plantName == "PotatoMine";
+        EXPECT_EQ(sprite->sprite, mine ? p->ownSprite + "_Buried" : p->ownSprite);
         EXPECT_EQ(sprite->sortingLayer, "Plant");
         auto* animator = p->getComponent<eng::Animator>();
         ASSERT_NE(animator, nullptr);
@@ -272,7 +274,9 @@ TEST_F(PlantBase, EveryCataloguePlantHasItsTemplate) {
         EXPECT_EQ(p->tallPlant, rec.plantName == "TallNut");
         bool spike = rec.plantName == "Spikeweed" || rec.plantName == "ForestSpikeweed";
         EXPECT_EQ(p->植物类型, spike ? PlantType::地刺类植物 : PlantType::正常植物);
-        EXPECT_EQ(p->gameObject().position(), grid->gameObject().position());
+        eng::Vec2 sunk = grid->gameObject().position() - eng::Vec2{0, mine ? 0.2f : 0};
+        EXPECT_NEAR(p->gameObject().position().x, sunk.x, 1e-5f);
+        EXPECT_NEAR(p->gameObject().position().y, sunk.y, 1e-5f);
         if (++column == 9) column = 0, ++row;
     }
     EXPECT_EQ(PlantManagement::场上植物.size(), 37u);

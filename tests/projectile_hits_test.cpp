@@ -190,10 +190,11 @@ TEST_F(ProjectileHits, JalapenoPeaFireLineSide) {
     walker({1, 6}, 4);
     fire("JalapenoPea", {0, 6}, 4);
     seconds(0.5);
-    ASSERT_EQ(FireLineStandin::made.size(), 3u);
-    auto side = [](int row) -> std::optional<int> {
-        for (auto& m : FireLineStandin::made)
-            if (m.Row == row) return m.Camp;
+    auto lines = world->findObjectsOfType<Jalapeno_FireLine>();
+    ASSERT_EQ(lines.size(), 3u);
+    auto side = [&](int row) -> std::optional<int> {
+        for (auto* m : lines)
+            if (m->Row == row) return m->Camp;
         return std::nullopt;
     };
     EXPECT_EQ(side(2), 0);  // the forest stump turns it on the walkers

@@ -6,7 +6,7 @@
 #include "battle/game_management.h"
 #include "plants/detection/detect_zombie_region.h"
 #include "plants/plant.h"
-#include "plants/projectiles/standins/fire_line_standin.h"
+#include "plants/explosives/fire_line.h"
 #include "plants_fixture.h"
 #include "platform/animation.h"
 #include "platform/json.h"

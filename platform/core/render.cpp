@@ -22,8 +22,9 @@ uint64_t nextDrawSerial() {
 namespace sorting {
 namespace {
 std::vector<std::string>& names() {
-    static std::vector<std::string> v{"Background", "Default", "Plant",    "Zombie", "Bullet",
-                                      "Effect",     "UI",      "BottomUI", "TopUI"};
+    // "PlantBullet" is a plant in the air (a jumping squash): over the walkers, under shots.
+    static std::vector<std::string> v{"Background", "Default", "Plant", "Zombie",   "PlantBullet",
+                                      "Bullet",     "Effect",  "UI",    "BottomUI", "TopUI"};
     return v;
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Derives the extra looks of some plant sprites from their base SVGs: the wall-nuts' two
-crack stages and the chomper's closed, chewing mouth. Run from the repository root; the
+"""Derives the extra looks of some plant sprites from their base SVGs (the wall-nuts' two
+crack stages, the chomper's closed, chewing mouth, the buried potato mine) and draws the row of
+flames and the potato mine's burst. Run from the repository root; the
 results are committed beside the base sprites."""
 import re
 from pathlib import Path
@@ -56,7 +57,65 @@ def chomper_chew():
     (PLANTS / "Chomper_Chew.svg").write_text("\n".join(out) + "\n")
 
 
+def potato_buried():
+    lines = (PLANTS / "PotatoMine.svg").read_text().splitlines()
+    out = []
+    for line in lines:
+        if 'fill="url(#g1)"' in line:
+            continue  # the light is not lit yet
+        line = line.replace('fill="url(#g2)"', 'fill="#8a4a40"')
+        if line.startswith("</svg>"):
+            out.append('<path d="M2 70 Q6 38 30 42 Q50 30 70 42 Q94 38 98 70 Z" fill="url(#g4)"'
+                       ' stroke="#3d2918" stroke-width="3" stroke-linejoin="round"/>')
+            for cx, cy, r in [(24, 56, 2.6), (46, 48, 2.2), (70, 54, 2.8), (84, 64, 2)]:
+                out.append(f'<ellipse cx="{cx}" cy="{cy}" rx="{r}" ry="{r}" fill="#553922"/>')
+        out.append(line)
+    (PLANTS / "PotatoMine_Buried.svg").write_text("\n".join(out) + "\n")
+
+
+def fire_row():
+    """A strip of flames the width of a row, for the burst a jalapeno pea leaves."""
+    flames = []
+    for i in range(40):
+        x = 25 + i * 50
+        h = 60 + (i * 37) % 30
+        flames.append(f'<path d="M{x - 24} 100 Q{x - 26} {100 - h * 0.5} {x - 4} {100 - h} '
+                      f'Q{x + 2} {100 - h * 0.6} {x + 12} {100 - h * 0.75} '
+                      f'Q{x + 26} {100 - h * 0.4} {x + 24} 100 Z" fill="url(#o)" stroke="#b53a0a"'
+                      f' stroke-width="3" stroke-linejoin="round"/>')
+        flames.append(f'<path d="M{x - 12} 100 Q{x - 12} {100 - h * 0.35} {x} {100 - h * 0.55} '
+                      f'Q{x + 12} {100 - h * 0.35} {x + 12} 100 Z" fill="#ffe27a"/>')
+    svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="2000" height="100" '
+           'viewBox="0 0 2000 100">\n<defs><linearGradient id="o" x1="0" y1="0" x2="0" y2="100"'
+           ' gradientUnits="userSpaceOnUse"><stop offset="0" stop-color="#ffb020"/>'
+           '<stop offset="1" stop-color="#ff4a10"/></linearGradient></defs>\n'
+           + "\n".join(flames) + "\n</svg>\n")
+    Path("assets/Sprites/Effects/FireRow.svg").write_text(svg)
+
+
+def potato_boom():
+    rays = []
+    import math
+    pts = []
+    for i in range(24):
+        a = math.pi * 2 * i / 24
+        r = 46 if i % 2 == 0 else 28
+        pts.append(f"{50 + r * math.cos(a):.1f},{50 + r * 0.8 * math.sin(a):.1f}")
+    rays.append(f'<polygon points="{" ".join(pts)}" fill="#ffcf3a" stroke="#c45a12" '
+                'stroke-width="3" stroke-linejoin="round"/>')
+    rays.append('<ellipse cx="50" cy="50" rx="22" ry="16" fill="#fff3b0"/>')
+    for cx, cy, r in [(18, 22, 5), (82, 20, 4), (12, 70, 4), (86, 76, 5), (50, 8, 3.5)]:
+        rays.append(f'<ellipse cx="{cx}" cy="{cy}" rx="{r}" ry="{r * 0.8}" fill="#7a5230"'
+                    ' stroke="#3d2918" stroke-width="2"/>')
+    svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" '
+           'viewBox="0 0 100 100">\n' + "\n".join(rays) + "\n</svg>\n")
+    Path("assets/Sprites/Effects/PotatoBoom.svg").write_text(svg)
+
+
 if __name__ == "__main__":
+    potato_buried()
+    fire_row()
+    potato_boom()
     for nut in ["WallNut", "TallNut", "ForestWallNut", "WoodWallNut", "SteelWallNut"]:
         nut_stages(nut)
     chomper_chew()
