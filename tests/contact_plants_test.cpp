@@ -53,9 +53,9 @@ class ContactPlants : public plants_testing::BattleFixture {
     }
 
     std::string spriteOf(Plant* p) { return p->getComponent<eng::SpriteRenderer>()->sprite; }
-    static int sounds(int n) {
+    static int sounds(Sfx n) {
         const auto& e = AudioManager::requestedEffects;
-        return static_cast<int>(std::count(e.begin(), e.end(), n));
+        return static_cast<int>(std::count(e.begin(), e.end(), static_cast<int>(n)));
     }
     int count(const std::string& name) {
         int n = 0;
@@ -329,18 +329,18 @@ TEST_F(ContactPlants, ChomperSwallowsThenChewsForFortyTwoSeconds) {
     auto firstRef = eng::Ref<eng::GameObject>(&first->gameObject());
     seconds(1);
     EXPECT_FALSE(firstRef);  // swallowed whole
-    EXPECT_EQ(sounds(54), 1);
+    EXPECT_EQ(sounds(Sfx::ChomperBite), 1);
     EXPECT_TRUE(chomper->region()->isChewing);
     EXPECT_EQ(spriteOf(chomper), "Sprites/Plants/Chomper_Chew");
 
     auto* second = walker({0.7f, 0}, 0);
     seconds(40);
     EXPECT_TRUE(second->alive);  // still chewing
-    EXPECT_EQ(sounds(54), 1);
+    EXPECT_EQ(sounds(Sfx::ChomperBite), 1);
     auto secondRef = eng::Ref<eng::GameObject>(&second->gameObject());
     seconds(3);
     EXPECT_FALSE(secondRef);  // the first walker still in range is next
-    EXPECT_EQ(sounds(54), 2);
+    EXPECT_EQ(sounds(Sfx::ChomperBite), 2);
 }
 
 TEST_F(ContactPlants, ChomperMissesAWalkerAlreadyDyingAndIsReadyAgain) {

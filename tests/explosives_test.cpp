@@ -55,9 +55,9 @@ class Explosives : public plants_testing::BattleFixture {
         return p;
     }
     eng::Vec2 at(int column, int row) { return cell(lawn, column, row)->gameObject().position(); }
-    static int sounds(int n) {
+    static int sounds(Sfx n) {
         const auto& e = AudioManager::requestedEffects;
-        return static_cast<int>(std::count(e.begin(), e.end(), n));
+        return static_cast<int>(std::count(e.begin(), e.end(), static_cast<int>(n)));
     }
     eng::GameObject* blast(PoolType type, eng::Vec2 where, int row) {
         auto* obj = explosives::detonate(*world, type, where, row);

@@ -5,8 +5,8 @@
 
 #include "battle/game_management.h"
 #include "plants/detection/detect_zombie_region.h"
-#include "plants/plant.h"
 #include "plants/explosives/fire_line.h"
+#include "plants/plant.h"
 #include "plants_fixture.h"
 #include "platform/animation.h"
 #include "platform/json.h"

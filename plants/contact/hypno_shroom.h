@@ -3,11 +3,12 @@
 // is gone. CharmPaper is the swirl shown on the charmed walker; its animation ends it.
 #include "plants/plant.h"
 #include "platform/objects.h"
+#include "presentation/audio_manager.h"
 
 class HypnoShroom : public Plant {
   public:
     static constexpr const char* kCharmEffect = "Prefabs/Effects/MindControl/MindControl";
-    static constexpr int kBittenSound = 57;
+    static constexpr Sfx kBittenSound = Sfx::HypnoBitten;
 
     void beAttackedMoment(int32_t hurt, const PlantReason& form,
                           eng::GameObject* zombieObject) override;

@@ -4,10 +4,11 @@
 #include "environments/effect_pool.h"
 #include "plants/plant.h"
 #include "platform/objects.h"
+#include "presentation/audio_manager.h"
 
 class CherryBomb : public Plant {
   public:
-    static constexpr int kSound = 55;
+    static constexpr Sfx kSound = Sfx::CherryBomb;
 
     void start() override;
     // Called by the fuse animation at the moment of detonation.
@@ -22,7 +23,7 @@ class CherryBomb : public Plant {
 
 class DoomShroom : public Plant {
   public:
-    static constexpr int kSound = 58;
+    static constexpr Sfx kSound = Sfx::DoomShroom;
     static constexpr eng::Vec2 kBlastOffset{-0.2f, -0.2f};
 
     void start() override;

@@ -7,10 +7,11 @@
 #include "plants/plant.h"
 #include "platform/objects.h"
 #include "platform/physics.h"
+#include "presentation/audio_manager.h"
 
 class PotatoMine : public Plant {
   public:
-    static constexpr int kSound = 22;
+    static constexpr Sfx kSound = Sfx::PotatoMine;
     static constexpr float kBlastRadius = 0.8f;
     static constexpr float kSinks = 0.2f;
 

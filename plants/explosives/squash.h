@@ -6,15 +6,16 @@
 #include "plants/plant.h"
 #include "platform/objects.h"
 #include "platform/physics.h"
+#include "presentation/audio_manager.h"
 
 class Squash : public Plant, public SquashRegionOwner {
   public:
     static constexpr float kPeakHeight = 1.3f;
     static constexpr float kRiseSeconds = 0.133f;
     static constexpr float kFallSeconds = 0.13f;
-    static constexpr int kNoticeSound = 23;
-    static constexpr int kColdSound = 24;
-    static constexpr int kLandSound = 25;
+    static constexpr Sfx kNoticeSound = Sfx::SquashNotice;
+    static constexpr Sfx kColdSound = Sfx::PlantFrozen;
+    static constexpr Sfx kLandSound = Sfx::SquashLand;
 
     // The objects carrying the lock-on box and the crush box.
     eng::Ref<eng::GameObject> collider_Idle;
