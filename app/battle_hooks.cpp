@@ -7,6 +7,7 @@
 #include "battle/plant_management.h"
 #include "battle/ui_management.h"
 #include "lawn/card.h"
+#include "lawn/conveyor_manager.h"
 #include "platform/log.h"
 #include "platform/templates.h"
 #include "platform/world.h"
@@ -30,6 +31,13 @@ const char* outcomeName(GameManagement::Outcome o) {
 // bank is built after the seed chooser.
 eng::Json cardNames() {
     eng::Json names = eng::Json::array();
+    if (GameManagement::levelData && GameManagement::levelData->ConveyorGame) {
+        if (auto* belt = ConveyorManager::instance.get())
+            for (const auto& obj : belt->activeCards)
+                if (auto* card = obj ? obj->getComponent<Card>() : nullptr)
+                    names.push_back(card->PlantStruct.plantName);
+        return names;
+    }
     GameManagement* gm = GameManagement::instance.get();
     auto* ui = gm && gm->uiManagement ? gm->uiManagement->getComponent<UIManagement>() : nullptr;
     if (ui)

@@ -169,7 +169,10 @@ void InputScript::feedDue(double now, eng::World& world) {
 namespace {
 eng::GameObject* firstActive(eng::GameObject& o, std::string_view name) {
     if (!o.activeInHierarchy() || o.destroyed()) return nullptr;
-    if (o.name() == name) return &o;
+    const bool prefix = !name.empty() && name.back() == '*';
+    if (prefix ? std::string_view(o.name()).starts_with(name.substr(0, name.size() - 1))
+               : o.name() == name)
+        return &o;
     for (size_t i = 0; i < o.childCount(); ++i)
         if (auto* found = firstActive(*o.child(i), name)) return found;
     return nullptr;

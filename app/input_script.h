@@ -6,7 +6,8 @@
 //                                                    y up) of the topmost canvas
 //   <time> click-on|down-on|up-on|move-on <name>   pointer at the middle of the first active
 //                                                    object of that name (a UI rectangle or a
-//                                                    world object), looked up when it is due
+//                                                    world object), looked up when it is due;
+//                                                    a name ending in "*" matches its prefix
 //   <time> key|keydown|keyup <name>     a key ("1", "escape", "f" ...); key = down then up
 //   <time> text <utf-8 text>            committed text input
 // Time is game time in unscaled seconds since the start. "#" starts a comment.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lawn/conveyor_manager.h"
 #include "lawn/planting_management.h"
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -177,9 +178,14 @@ void Card::updateSunEnough(bool state) {
 
 void Card::cooling() {
     if (ConveyorCard) {
-        // The belt takes its used cards away; until it exists the card leaves by itself.
-        eng::log::info("Card has been used and removed.");
-        world().destroy(&gameObject());
+        // A planted belt card leaves the belt.
+        auto* belt = manager ? manager->getComponent<ConveyorManager>() : nullptr;
+        if (belt) {
+            belt->RemoveCard(&gameObject());
+        } else {
+            eng::log::info("Card has been used and removed.");
+            world().destroy(&gameObject());
+        }
         return;
     }
     if (!known_) return;

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "battle/level_controller.h"
 #include "binary_runner.h"
+#include "lawn/choose_card_manager.h"
 #include "platform/json.h"
 
 namespace {
@@ -28,6 +30,13 @@ TEST(BattleBinaryTest, EveryLevelRunsHeadlessIntoTheBattle) {
         EXPECT_EQ(report["outcome"], "running") << level;
         EXPECT_TRUE(report["plants"].is_number_integer()) << level;
         EXPECT_NEAR(report["game_time"].get<double>(), 8, 0.05) << level;
+        // A fresh save: levels that offer a choice wait in the chooser with an empty bank, the
+        // others have built their bank after the pan (a belt has no card yet at 8 s).
+        auto data = LevelController::build(level);
+        const bool waits = ChooseCardManager::choosingAllowed(*data, false);
+        const auto expected =
+            waits || data->ConveyorGame ? std::vector<std::string>{} : data->plantCards;
+        EXPECT_EQ(report["cards"].get<std::vector<std::string>>(), expected) << level;
     }
 }
 
