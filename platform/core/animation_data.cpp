@@ -396,14 +396,18 @@ std::optional<Parameter> readParameter(const Reader& r, const Json& e, const std
     return par;
 }
 
+// The member `key` of the controller when it is an array; null when absent or (logged) not one.
+const Json* arrayMember(const Reader& r, const Json& j, const char* key, const char* what) {
+    if (!j.contains(key)) return nullptr;
+    const Json& v = j[key];
+    return r.expect(v, std::string("/") + key, v.is_array(), what) ? &v : nullptr;
+}
+
 void readParameters(const Reader& r, const Json& j, Controller& ctrl) {
-    if (!j.contains("parameters") ||
-        !r.expect(j["parameters"], "/parameters", j["parameters"].is_array(),
-                  "an array of {name, type, default}"))
-        return;
-    const Json& list = j["parameters"];
-    for (size_t i = 0; i < list.size(); ++i)
-        if (auto par = readParameter(r, list[i], idx("/parameters", i), ctrl))
+    const Json* list = arrayMember(r, j, "parameters", "an array of {name, type, default}");
+    if (!list) return;
+    for (size_t i = 0; i < list->size(); ++i)
+        if (auto par = readParameter(r, (*list)[i], idx("/parameters", i), ctrl))
             ctrl.parameters.push_back(std::move(*par));
 }
 
@@ -519,14 +523,11 @@ std::optional<Transition> readTransition(const Reader& r, const Json& e, const s
 
 // Transitions from any state are tried before those from a given state.
 void readTransitions(const Reader& r, const Json& j, Controller& ctrl) {
-    if (!j.contains("transitions") ||
-        !r.expect(j["transitions"], "/transitions", j["transitions"].is_array(),
-                  "an array of transitions"))
-        return;
-    const Json& list = j["transitions"];
+    const Json* list = arrayMember(r, j, "transitions", "an array of transitions");
+    if (!list) return;
     std::vector<Transition> fromAny, fromState;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (auto t = readTransition(r, list[i], idx("/transitions", i), ctrl))
+    for (size_t i = 0; i < list->size(); ++i)
+        if (auto t = readTransition(r, (*list)[i], idx("/transitions", i), ctrl))
             (t->from < 0 ? fromAny : fromState).push_back(std::move(*t));
     ctrl.transitions = std::move(fromAny);
     for (auto& t : fromState) ctrl.transitions.push_back(std::move(t));
