@@ -3,7 +3,7 @@
 #include <string>
 
 #include "battle/game_management.h"
-#include "battle/standins/motion_panel_standin.h"
+#include "frontend/display_controls.h"
 #include "lawn/card.h"
 #include "plants/plant_struct.h"
 #include "platform/log.h"

@@ -4,9 +4,9 @@
 
 #include "battle/game_management.h"
 #include "battle/plant_management.h"
+#include "frontend/settings_panel.h"
 #include "lawn/glove.h"
 #include "lawn/shovel.h"
-#include "lawn/standins/settings_panel_standin.h"
 #include "plants/plant.h"
 #include "platform/input.h"
 #include "platform/templates.h"
@@ -38,7 +38,8 @@ void 快捷键::update() {
     } else if (in.keyDown(eng::Key::Num3)) {
         切换血量显示();
     } else if (in.keyDown(eng::Key::Escape)) {
-        SettingsPanelStandin::ToggleGameSettings(UI控制器.get());
+        if (auto* panel = UI控制器 ? UI控制器->getComponent<LoginUIManagement>() : nullptr)
+            panel->ToggleGameSettings();
     }
 }
 

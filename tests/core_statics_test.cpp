@@ -12,7 +12,6 @@
 #include "frontend/scene_persistent.h"
 #include "lawn/cursor_management.h"
 #include "lawn/planting_management.h"
-#include "lawn/standins/settings_panel_standin.h"
 #include "lawn/to_be_planted.h"
 #include "platform/statics.h"
 #include "presentation/audio_manager.h"
@@ -64,8 +63,6 @@ TEST_F(StaticsTest, EveryGameHolderIsCleanAfterTheSharedReset) {
          [] { return CursorManagement::visible; }},
         {"ToBePlanted", [&] { ToBePlanted::instance = host->addComponent<ToBePlanted>(); },
          [] { return !ToBePlanted::instance; }},
-        {"SettingsPanelStandin", [] { SettingsPanelStandin::unanswered = 2; },
-         [] { return SettingsPanelStandin::unanswered == 0; }},
         {"DeveloperSwitch", [] { DeveloperSwitch::开发者模式 = true; },
          [] { return !DeveloperSwitch::开发者模式; }},
         // Only the copy in memory keeps the flag once the stored one is gone.
