@@ -76,7 +76,7 @@ LAWN_COMPONENT(BattleReportProbe)
 // As a level button does: the number goes into BeginManagement, then the battle scene loads.
 bool launchLevel(int level, eng::World& world) {
     if (!LevelController::hasLevel(level)) {
-        eng::log::warn(eng::format("Undefined level: {0}", level));
+        eng::log::warn(fmt::format("Undefined level: {0}", level));
         return false;
     }
     BeginManagement::level = level;

@@ -153,7 +153,7 @@ void InputScript::feedDue(double now, eng::World& world) {
         if (e.space == ScriptEvent::Space::Object) {
             auto at = screenPointOf(world, e.target);
             if (!at) {
-                eng::log::warn(eng::format("input script line {0}: no active object \"{1}\"",
+                eng::log::warn(fmt::format("input script line {0}: no active object \"{1}\"",
                                            e.line, e.target));
                 ++next;
                 continue;

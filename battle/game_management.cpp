@@ -69,7 +69,7 @@ void GameManagement::awake() {
 }
 
 void GameManagement::start() {
-    eng::log::info(eng::format("Level {0}", BeginManagement::level));
+    eng::log::info(fmt::format("Level {0}", BeginManagement::level));
     level = BeginManagement::level;
 
     levelController = std::make_unique<LevelController>();
@@ -96,7 +96,7 @@ void GameManagement::start() {
 void GameManagement::refuseToStart() {
     游戏进行 = false;
     const std::string back = eng::World::sceneExists(menuScene) ? menuScene : "Title";
-    eng::log::warn(eng::format("Battle of level {0} not started; back to {1}", level, back));
+    eng::log::warn(fmt::format("Battle of level {0} not started; back to {1}", level, back));
     world().loadScene(back);
 }
 

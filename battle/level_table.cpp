@@ -282,7 +282,7 @@ std::vector<int> LevelController::levelNumbers() {
 bool LevelController::init() {
     auto record = build(BeginManagement::level);
     if (!record) {
-        eng::log::warn(eng::format("Undefined level: {0}", BeginManagement::level));
+        eng::log::warn(fmt::format("Undefined level: {0}", BeginManagement::level));
         return false;
     }
     GameManagement::levelData = std::move(record);

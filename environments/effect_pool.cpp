@@ -104,7 +104,7 @@ void DynamicObjectPoolManager::RegisterTemplate(PoolType type,
 eng::GameObject* DynamicObjectPoolManager::GetFromPool(PoolType type) {
     auto it = poolDict_.find(type);
     if (it == poolDict_.end()) {
-        eng::log::warn(eng::format("{0}: the pool {1} does not exist; register {1} first",
+        eng::log::warn(fmt::format("{0}: the pool {1} does not exist; register {1} first",
                                    gameObject().name(), poolTypeName(type)));
         return nullptr;
     }

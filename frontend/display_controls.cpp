@@ -32,7 +32,7 @@ void ResolutionSwitcher::update() {
 void ResolutionSwitcher::UpdateResolutionText() {
     // The size the platform really gave, which is the asked entry unless the screen refused it.
     lastShown_ = eng::display().current();
-    shown_ = eng::format("当前分辨率: {0}x{1}", lastShown_.width, lastShown_.height);
+    shown_ = fmt::format("当前分辨率: {0}x{1}", lastShown_.width, lastShown_.height);
     if (auto* l = resolutionText ? resolutionText->getComponent<eng::Label>() : nullptr)
         l->text = shown_;
 }

@@ -207,7 +207,7 @@ void 生成对应关卡管理::LastPage() {
 }
 
 void 生成对应关卡管理::OnButtonClicked(int key) {
-    eng::log::info(eng::format("加载第 {0} 关", key));
+    eng::log::info(fmt::format("加载第 {0} 关", key));
     BeginManagement::level = key;
     world().loadScene("GameScene");
 }

@@ -63,7 +63,7 @@ void 冒险模式::CheckForFirstUncompletedLevel() {
         allLevelsCompleted = false;
         const int number = L >= 1 && pos < levels.size() ? levels[pos].levelNumber : L;
         BeginManagement::level = number;
-        eng::log::info(eng::format("{0}", number));
+        eng::log::info(fmt::format("{0}", number));
         if (number == 1) {
             look_ = Look::Start;
             if (shown) shown->sprite = 开始冒险;

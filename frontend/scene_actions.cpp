@@ -20,7 +20,7 @@ void ButtonAction::start() {
 void SceneSwitcher::SwitchScene(const std::string& name) {
     world().clock().setTimeScale(1);
     if (!eng::World::sceneExists(name)) {
-        eng::log::warn(eng::format("No scene named \"{0}\" to open", name));
+        eng::log::warn(fmt::format("No scene named \"{0}\" to open", name));
         return;
     }
     world().loadScene(name);

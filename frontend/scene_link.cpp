@@ -32,7 +32,7 @@ void SceneLink::onPointerUp() {
     tint(over_ ? hoverTint : eng::Color::white());
     if (!click) return;
     if (!eng::World::sceneExists(scene)) {
-        eng::log::warn(eng::format("No scene named \"{0}\" to open", scene));
+        eng::log::warn(fmt::format("No scene named \"{0}\" to open", scene));
         return;
     }
     world().loadScene(scene);

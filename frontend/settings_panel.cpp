@@ -154,7 +154,7 @@ void LoginUIManagement::OnToggleValueChanged(bool isOn) { GameManagement::Collec
 
 void LoginUIManagement::OnPerformanceValueChanged(bool isOn) {
     GameManagement::isPerformance = isOn;
-    eng::log::info(eng::format("isPerformance: {0}", isOn ? "true" : "false"));
+    eng::log::info(fmt::format("isPerformance: {0}", isOn ? "true" : "false"));
 }
 
 void LoginUIManagement::OnSpeedSliderValueChanged(float value) {

@@ -1,6 +1,8 @@
 #pragma once
-// The engine log: levels, UTF-8 text, a short in-memory history that tests read.
-#include <sstream>
+// The engine log: levels, UTF-8 text, a short in-memory history that tests read. Texts are
+// built with fmt::format; the game's texts number their places, "Undefined level: {0}".
+#include <fmt/core.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,25 +30,5 @@ void clearHistory();
 // True when a kept line contains `needle` (at `level` or above).
 bool contains(std::string_view needle, LogLevel atLeast = LogLevel::Debug);
 }  // namespace log
-
-namespace detail {
-template <class T>
-std::string toText(const T& v) {
-    if constexpr (std::is_convertible_v<T, std::string_view>) {
-        return std::string(std::string_view(v));
-    } else {
-        std::ostringstream os;
-        os << v;
-        return os.str();
-    }
-}
-std::string formatIndexed(std::string_view fmt, const std::vector<std::string>& args);
-}  // namespace detail
-
-// "Undefined level: {0}" style formatting, as the game's texts are written.
-template <class... A>
-std::string format(std::string_view fmt, const A&... args) {
-    return detail::formatIndexed(fmt, {detail::toText(args)...});
-}
 
 }  // namespace eng

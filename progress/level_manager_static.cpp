@@ -41,7 +41,7 @@ std::string LevelManagerStatic::absolute(const std::string& relative) {
 }
 
 void LevelManagerStatic::noteWriteFailure(const std::string& what) {
-    eng::log::error(eng::format("Could not save {0}; progress is kept for this run only", what));
+    eng::log::error(fmt::format("Could not save {0}; progress is kept for this run only", what));
     writeFailed_ = true;
 }
 
@@ -96,7 +96,7 @@ void LevelManagerStatic::LoadCurrentSaveName() {
         text && usableCurrentName(name) &&
         (!eng::files::exists(slotFolder(name)) || isRealDirectory(slotFolder(name)));
     if (!usable) {
-        eng::log::warn(eng::format("The save name in {0} is not usable; using \"{1}\"", path,
+        eng::log::warn(fmt::format("The save name in {0} is not usable; using \"{1}\"", path,
                                    kDefaultSaveName));
         currentSaveName_ = kDefaultSaveName;
         return;
@@ -131,11 +131,11 @@ void LevelManagerStatic::LoadLevelStatus() {
     // Damaged: keep it beside the original and start from default progress.
     if (auto aside = eng::files::keepAside(rel)) {
         eng::log::warn(
-            eng::format("Level status file {0} is damaged ({1}); kept as {2}", path, why, *aside));
+            fmt::format("Level status file {0} is damaged ({1}); kept as {2}", path, why, *aside));
         InitializeDefaultLevelStatus();
         return;
     }
-    eng::log::error(eng::format(
+    eng::log::error(fmt::format(
         "Level status file {0} is damaged ({1}) and cannot be moved aside; it is left as it is",
         path, why));
     levels_ = progress::defaultLevels();
@@ -172,7 +172,7 @@ void LevelManagerStatic::CreateOrLoadSaveFile(const std::string& saveName) {
     const std::string folder = slotFolder(saveName);
     if (eng::files::exists(folder) && !isRealDirectory(folder)) {
         eng::log::error(
-            eng::format("{0} is not a save folder; the current slot is kept", absolute(folder)));
+            fmt::format("{0} is not a save folder; the current slot is kept", absolute(folder)));
         return;
     }
     currentSaveName_ = saveName;
@@ -201,7 +201,7 @@ void LevelManagerStatic::SetLevelCompleted(int levelNumber) {
         if (e.levelNumber != levelNumber) continue;
         e.isCompleted = true;
         SaveLevelStatus();
-        eng::log::info(eng::format("Level {0} marked as completed.", levelNumber));
+        eng::log::info(fmt::format("Level {0} marked as completed.", levelNumber));
         return;
     }
 }

@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build pkg-config clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev
+  libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libfmt-dev
   fonts-wqy-microhei fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -72,8 +72,7 @@ TEST(RandomTest, IntegerDrawsExcludeTheTopAndRealDrawsReachBothEnds) {
 
 TEST(LogTest, IndexedFormatAndHistory) {
     log::clearHistory();
-    EXPECT_EQ(format("Undefined level: {0}", 21), "Undefined level: 21");
-    EXPECT_EQ(format("{1}-{0}-{2}", "a", "b"), "b-a-{2}");
+    EXPECT_EQ(fmt::format("Undefined level: {0}", 21), "Undefined level: 21");
     log::warn("未找到音乐文件: Music_Day");
     EXPECT_TRUE(log::contains("未找到音乐文件", LogLevel::Warning));
     EXPECT_FALSE(log::contains("未找到音乐文件", LogLevel::Error));

@@ -141,7 +141,7 @@ TEST_F(SettingsTest, TheResolutionListWrapsAndTheLabelShowsWhatTheScreenGave) {
         frames(1);
         EXPECT_EQ(s->currentResolutionIndex, c.index);
         EXPECT_EQ(s->shownText(),
-                  eng::format("当前分辨率: {0}x{1}", c.screen.width, c.screen.height));
+                  fmt::format("当前分辨率: {0}x{1}", c.screen.width, c.screen.height));
         world->destroy(o);
         frames(1);
     }

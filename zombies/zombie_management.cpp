@@ -117,14 +117,14 @@ void ZombieManagement::loadSchedule() {
     const std::string key = kScheduleKey + std::to_string(data->level);
     auto text = eng::resources::loadText(key);
     if (!text) {
-        eng::log::warn(eng::format("{0}: spawn schedule missing; the battle has no nodes", key));
+        eng::log::warn(fmt::format("{0}: spawn schedule missing; the battle has no nodes", key));
         applySchedule({});
         return;
     }
-    eng::log::info(eng::format("{0}: {1}", key, *text));
+    eng::log::info(fmt::format("{0}: {1}", key, *text));
     auto j = eng::parseJson(*text, key);
     if (!j) {
-        eng::log::warn(eng::format("{0}: not JSON; the battle has no nodes", key));
+        eng::log::warn(fmt::format("{0}: not JSON; the battle has no nodes", key));
         applySchedule({});
         return;
     }
@@ -134,10 +134,10 @@ void ZombieManagement::loadSchedule() {
 void ZombieManagement::useSchedule(const eng::Json& j, const std::string& source) {
     std::vector<std::string> problems;
     TimeNodes nodes = TimeNodes::fromJson(j, problems, &zombiesName);
-    for (const auto& p : problems) eng::log::warn(eng::format("{0}: {1}", source, p));
+    for (const auto& p : problems) eng::log::warn(fmt::format("{0}: {1}", source, p));
     applySchedule(std::move(nodes));
     if (nodeCount == 0)
-        eng::log::warn(eng::format("{0}: the schedule has no nodes; nothing will spawn", source));
+        eng::log::warn(fmt::format("{0}: the schedule has no nodes; nothing will spawn", source));
 }
 
 void ZombieManagement::applySchedule(TimeNodes nodes) {

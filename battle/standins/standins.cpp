@@ -6,5 +6,5 @@
 
 void SetAchievement::SetAchievementCompleted(const std::string& name) {
     reported_.push_back(name);
-    eng::log::info(eng::format("Achievement reported (not stored yet): {0}", name));
+    eng::log::info(fmt::format("Achievement reported (not stored yet): {0}", name));
 }

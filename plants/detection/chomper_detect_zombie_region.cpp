@@ -25,7 +25,7 @@ bool ChomperDetectZombieRegion::biteZombie() {
     auto* obj = zombie.get();
     auto* z = obj ? obj->getComponent<Zombie>() : nullptr;
     bool miss = !z || z->dying || !z->alive;
-    eng::log::info(eng::format("Chomper bite missed: {0}", miss ? "true" : "false"));
+    eng::log::info(fmt::format("Chomper bite missed: {0}", miss ? "true" : "false"));
     if (auto* p = plant(); p && p->animator) p->animator->setBool("Return", miss);
     if (miss) {
         restartBox();

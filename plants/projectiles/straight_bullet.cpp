@@ -173,7 +173,7 @@ eng::GameObject* JalapenoBullet::makeFireLine(int32_t side) {
     bool ok = eng::setIntField(*line, "Camp", side);
     ok = eng::setIntField(*line, "Attack", hurt) && ok;
     ok = eng::setIntField(*line, "Row", row) && ok;
-    if (!ok) eng::log::warn(eng::format("火线模板缺少字段: {0}", JalanopeFireLine));
+    if (!ok) eng::log::warn(fmt::format("火线模板缺少字段: {0}", JalanopeFireLine));
     return line;
 }
 

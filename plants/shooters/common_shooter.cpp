@@ -11,7 +11,7 @@ namespace shooters {
 
 eng::GameObject* spawnStraight(Plant& plant, const std::string& tmpl, eng::GameObject* muzzle) {
     if (tmpl.empty()) {
-        eng::log::warn(eng::format("{0}: no projectile template", plant.gameObject().name()));
+        eng::log::warn(fmt::format("{0}: no projectile template", plant.gameObject().name()));
         return nullptr;
     }
     eng::Vec2 at = muzzle ? muzzle->position() : plant.gameObject().position();
@@ -22,7 +22,7 @@ eng::GameObject* spawnStraight(Plant& plant, const std::string& tmpl, eng::GameO
         return shot;
     }
     if (!eng::setIntField(*shot, "row", plant.row))
-        eng::log::warn(eng::format("{0}: projectile without a row", tmpl));
+        eng::log::warn(fmt::format("{0}: projectile without a row", tmpl));
     return shot;
 }
 

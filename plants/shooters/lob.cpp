@@ -26,7 +26,7 @@ void launch(eng::GameObject& shot, eng::GameObject& target, Plant& thrower, int 
         bullet->initialize(zombie, &thrower, row);
         return;
     }
-    eng::log::warn(eng::format("{0}: not a lobbed projectile", shot.name()));
+    eng::log::warn(fmt::format("{0}: not a lobbed projectile", shot.name()));
 }
 
 }  // namespace lob

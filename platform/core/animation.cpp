@@ -82,12 +82,13 @@ int Animator::param(std::string_view name, ParamKind kind, const char* use) {
     if (!c) return -1;  // the missing controller was reported when it was looked up
     int i = c->findParameter(name);
     if (i >= 0 && c->parameters[i].kind == kind) return i;
-    std::string what = i < 0 ? "no parameter"
-                             : format("a {0} parameter, not a {1} one,",
-                                      anim::kindName(c->parameters[i].kind), anim::kindName(kind));
-    warnOnce(format("param:{0}:{1}", name, anim::kindName(kind)),
-             format("Animator on '{0}': {1} has {2} '{3}' ({4} ignored)", gameObject().name(),
-                    c->source, what, name, use));
+    std::string what =
+        i < 0 ? "no parameter"
+              : fmt::format("a {0} parameter, not a {1} one,",
+                            anim::kindName(c->parameters[i].kind), anim::kindName(kind));
+    warnOnce(fmt::format("param:{0}:{1}", name, anim::kindName(kind)),
+             fmt::format("Animator on '{0}': {1} has {2} '{3}' ({4} ignored)", gameObject().name(),
+                         c->source, what, name, use));
     return -1;
 }
 
@@ -142,9 +143,9 @@ bool Animator::play(std::string_view name, float normalizedTime) {
     for (size_t i = 0; s < 0 && i < c->states.size(); ++i)
         if (c->states[i].clip && c->states[i].clip->name == name) s = static_cast<int>(i);
     if (s < 0) {
-        warnOnce(format("play:{0}", name),
-                 format("Animator on '{0}': {1} has no state or clip '{2}'", gameObject().name(),
-                        c->source, name));
+        warnOnce(fmt::format("play:{0}", name),
+                 fmt::format("Animator on '{0}': {1} has no state or clip '{2}'",
+                             gameObject().name(), c->source, name));
         return false;
     }
     state_ = s;
@@ -200,8 +201,8 @@ GameObject* Animator::part(const std::string& path) {
     if (!found && path.find('/') == std::string::npos) found = gameObject().findDescendant(path);
     if (!found) {
         warnOnce("part:" + path,
-                 format("Animator on '{0}': {1}: no part '{2}' under the object",
-                        gameObject().name(), ctrl_ ? ctrl_->source : controller, path));
+                 fmt::format("Animator on '{0}': {1}: no part '{2}' under the object",
+                             gameObject().name(), ctrl_ ? ctrl_->source : controller, path));
         return nullptr;
     }
     auto it = std::find_if(parts_.begin(), parts_.end(), [&](auto& e) { return e.first == path; });
@@ -274,8 +275,8 @@ void Animator::applyPose() {
         Drawable* d = colour ? o->getComponent<Drawable>() : nullptr;
         if (colour && !d) {
             warnOnce("renderer:" + curve.path,
-                     format("Animator on '{0}': {1}: part '{2}' has no renderer to colour",
-                            gameObject().name(), ctrl_->source, curve.path));
+                     fmt::format("Animator on '{0}': {1}: part '{2}' has no renderer to colour",
+                                 gameObject().name(), ctrl_->source, curve.path));
             continue;
         }
         auto set = [&](float current, auto write) {
@@ -326,8 +327,8 @@ void Animator::applyPose() {
         auto* r = o->getComponent<SpriteRenderer>();
         if (!r) {
             warnOnce("sprite:" + c.sprites[i].path,
-                     format("Animator on '{0}': {1}: part '{2}' has no sprite renderer",
-                            gameObject().name(), ctrl_->source, c.sprites[i].path));
+                     fmt::format("Animator on '{0}': {1}: part '{2}' has no sprite renderer",
+                                 gameObject().name(), ctrl_->source, c.sprites[i].path));
             continue;
         }
         spriteKey_[i] = k;

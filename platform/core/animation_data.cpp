@@ -21,10 +21,10 @@ class Reader {
     explicit Reader(std::string source) : source_(std::move(source)) {}
 
     void fail(const std::string& path, const std::string& what) const {
-        log::error(format("{0}: {1}: {2}", source_, path.empty() ? "/" : path, what));
+        log::error(fmt::format("{0}: {1}: {2}", source_, path.empty() ? "/" : path, what));
     }
     bool expect(const Json& j, const std::string& path, bool ok, const char* what) const {
-        if (!ok) fail(path, format("expected {0}, got {1}", what, jsonKind(j)));
+        if (!ok) fail(path, fmt::format("expected {0}, got {1}", what, jsonKind(j)));
         return ok;
     }
     // Typos in key names would silently drop data: name them.
@@ -152,9 +152,10 @@ void readCurves(const Reader& r, const Json& list, const std::string& path, Clip
                                [&](const PropertyName& n) { return n.name == prop; });
         if (it == names.end()) {
             r.fail(p + "/property",
-                   format("expected position(.x/.y), rotation, scale(.x/.y) or color(.r/.g/.b/.a), "
-                          "got \"{0}\"",
-                          prop));
+                   fmt::format(
+                       "expected position(.x/.y), rotation, scale(.x/.y) or color(.r/.g/.b/.a), "
+                       "got \"{0}\"",
+                       prop));
             continue;
         }
         Interpolation mode;
@@ -166,7 +167,7 @@ void readCurves(const Reader& r, const Json& list, const std::string& path, Clip
             mode = Interpolation::Smooth;
         } else {
             r.fail(p + "/interpolation",
-                   format("expected linear, step or smooth, got \"{0}\"", interp));
+                   fmt::format("expected linear, step or smooth, got \"{0}\"", interp));
             continue;
         }
         auto keys = c.find("keys");
@@ -189,7 +190,8 @@ void readCurves(const Reader& r, const Json& list, const std::string& path, Clip
             float t;
             if (!readKeyTime(r, key, kp, t)) continue;
             if (!readValue(key[1], n, v)) {
-                r.fail(kp + "/1", format("expected {0}, got {1}", valueShape(n), jsonKind(key[1])));
+                r.fail(kp + "/1",
+                       fmt::format("expected {0}, got {1}", valueShape(n), jsonKind(key[1])));
                 continue;
             }
             for (size_t c2 = 0; c2 < n; ++c2) out[c2].keys.emplace_back(t, v[c2]);
@@ -293,8 +295,8 @@ std::shared_ptr<const Clip> readClip(const Reader& r, const Json& j, const std::
     for (size_t i = 0; i < clip->events.size(); ++i)
         if (clip->events[i].time > clip->length)
             r.fail(path + "/events",
-                   format("event '{0}' at {1} s lies past the clip's length {2} s",
-                          clip->events[i].operation, clip->events[i].time, clip->length));
+                   fmt::format("event '{0}' at {1:g} s lies past the clip's length {2:g} s",
+                               clip->events[i].operation, clip->events[i].time, clip->length));
     std::erase_if(clip->events, [&](const ClipEvent& e) { return e.time > clip->length; });
     return clip;
 }
@@ -320,7 +322,7 @@ bool readCondition(const Reader& r, const Json& c, const std::string& p, const C
     std::string name = c["param"].get<std::string>();
     out.param = ctrl.findParameter(name);
     if (out.param < 0) {
-        r.fail(p + "/param", format("expected a declared parameter, got \"{0}\"", name));
+        r.fail(p + "/param", fmt::format("expected a declared parameter, got \"{0}\"", name));
         return false;
     }
     ParamKind kind = ctrl.parameters[out.param].kind;
@@ -374,7 +376,7 @@ std::optional<Parameter> readParameter(const Reader& r, const Json& e, const std
     if (!r.get(e, p, "type", type)) return std::nullopt;
     auto kind = kindByName(type);
     if (!kind) {
-        r.fail(p + "/type", format("expected bool, trigger, float or int, got \"{0}\"", type));
+        r.fail(p + "/type", fmt::format("expected bool, trigger, float or int, got \"{0}\"", type));
         return std::nullopt;
     }
     par.kind = *kind;
@@ -390,7 +392,7 @@ std::optional<Parameter> readParameter(const Reader& r, const Json& e, const std
         par.defaultValue = isFlag ? (d.get<bool>() ? 1 : 0) : d.get<double>();
     }
     if (ctrl.findParameter(par.name) >= 0) {
-        r.fail(p + "/name", format("parameter \"{0}\" is declared twice", par.name));
+        r.fail(p + "/name", fmt::format("parameter \"{0}\" is declared twice", par.name));
         return std::nullopt;
     }
     return par;
@@ -427,14 +429,15 @@ std::shared_ptr<const Clip> readStateClip(const Reader& r, const Json& c, const 
                                           const std::string& stateName, const ClipsByName& local) {
     if (c.is_object()) return readClip(r, c, p, stateName);
     if (!c.is_string()) {
-        r.fail(p, format("expected a clip name, key or object, got {0}", jsonKind(c)));
+        r.fail(p, fmt::format("expected a clip name, key or object, got {0}", jsonKind(c)));
         return nullptr;
     }
     std::string key = c.get<std::string>();
     if (auto it = local.find(key); it != local.end()) return it->second;
     auto clip = loadClip(key);
     if (!clip)
-        r.fail(p, format("expected a clip of \"clips\" or a clip file, \"{0}\" is neither", key));
+        r.fail(p,
+               fmt::format("expected a clip of \"clips\" or a clip file, \"{0}\" is neither", key));
     return clip;
 }
 
@@ -447,7 +450,7 @@ std::optional<State> readState(const Reader& r, const Json& e, const std::string
     State s;
     s.name = e["name"].get<std::string>();
     if (ctrl.findState(s.name) >= 0) {
-        r.fail(p + "/name", format("state \"{0}\" is declared twice", s.name));
+        r.fail(p + "/name", fmt::format("state \"{0}\" is declared twice", s.name));
         return std::nullopt;
     }
     if (!r.get(e, p, "speed", s.speed)) s.speed = 1;
@@ -475,7 +478,7 @@ void readDefaultState(const Reader& r, const Json& j, Controller& ctrl) {
     if (!r.get(j, "", "default", def) || def.empty()) return;
     int d = ctrl.findState(def);
     if (d < 0)
-        r.fail("/default", format("expected a state name, got \"{0}\"", def));
+        r.fail("/default", fmt::format("expected a state name, got \"{0}\"", def));
     else
         ctrl.defaultState = d;
 }
@@ -490,13 +493,13 @@ std::optional<Transition> readTransition(const Reader& r, const Json& e, const s
     if (from != "any") {
         t.from = ctrl.findState(from);
         if (t.from < 0) {
-            r.fail(p + "/from", format("expected a state name or \"any\", got \"{0}\"", from));
+            r.fail(p + "/from", fmt::format("expected a state name or \"any\", got \"{0}\"", from));
             return std::nullopt;
         }
     }
     t.to = ctrl.findState(to);
     if (t.to < 0) {
-        r.fail(p + "/to", format("expected a state name, got \"{0}\"", to));
+        r.fail(p + "/to", fmt::format("expected a state name, got \"{0}\"", to));
         return std::nullopt;
     }
     if (!r.get(e, p, "hasExitTime", t.hasExitTime) || !r.get(e, p, "exitTime", t.exitTime) ||
@@ -601,7 +604,7 @@ std::shared_ptr<const Clip> loadClip(std::string_view key) {
         Reader r{std::string(key)};
         clip = readClip(r, *j, "", lastSegment(key));
     } else if (!resources::exists(key)) {
-        log::error(format("{0}: animation clip not found", key));
+        log::error(fmt::format("{0}: animation clip not found", key));
     }
     g_clips.emplace(std::string(key), clip);
     return clip;
@@ -613,7 +616,7 @@ std::shared_ptr<const Controller> loadController(std::string_view key) {
     if (auto j = resources::loadJson(key)) {
         ctrl = parseController(*j, std::string(key));
     } else if (!resources::exists(key)) {
-        log::error(format("{0}: animation controller not found", key));
+        log::error(fmt::format("{0}: animation controller not found", key));
     }
     g_controllers.emplace(std::string(key), ctrl);
     return ctrl;

@@ -64,7 +64,7 @@ std::optional<std::string> readText(std::string_view relative) {
 bool writeText(std::string_view relative, std::string_view content) {
     auto p = resolve(relative);
     if (!p) {
-        log::error(format("Refused to write outside the data folder: {0}", relative));
+        log::error(fmt::format("Refused to write outside the data folder: {0}", relative));
         return false;
     }
     std::error_code ec;
@@ -73,7 +73,7 @@ bool writeText(std::string_view relative, std::string_view content) {
     tmp += ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        log::error(format("Cannot write {0}", p->string()));
+        log::error(fmt::format("Cannot write {0}", p->string()));
         return false;
     }
     const char* data = content.data();
@@ -91,7 +91,7 @@ bool writeText(std::string_view relative, std::string_view content) {
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok || std::rename(tmp.c_str(), p->c_str()) != 0) {
-        log::error(format("Cannot write {0}", p->string()));
+        log::error(fmt::format("Cannot write {0}", p->string()));
         fs::remove(tmp, ec);
         return false;
     }

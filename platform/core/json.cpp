@@ -8,7 +8,7 @@ std::optional<Json> parseJson(std::string_view text, std::string_view source) {
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
-        log::error(format("{0}: not valid JSON: {1}", source, e.what()));
+        log::error(fmt::format("{0}: not valid JSON: {1}", source, e.what()));
         return std::nullopt;
     }
 }

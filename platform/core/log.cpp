@@ -62,33 +62,4 @@ bool contains(std::string_view needle, LogLevel atLeast) {
 }
 }  // namespace log
 
-namespace detail {
-std::string formatIndexed(std::string_view fmt, const std::vector<std::string>& args) {
-    std::string out;
-    out.reserve(fmt.size() + 16);
-    for (size_t i = 0; i < fmt.size(); ++i) {
-        if (fmt[i] == '{') {
-            size_t close = fmt.find('}', i);
-            if (close != std::string_view::npos && close > i + 1) {
-                bool digits = true;
-                size_t n = 0;
-                for (size_t k = i + 1; k < close; ++k) {
-                    if (fmt[k] < '0' || fmt[k] > '9') {
-                        digits = false;
-                        break;
-                    }
-                    n = n * 10 + static_cast<size_t>(fmt[k] - '0');
-                }
-                if (digits && n < args.size()) {
-                    out += args[n];
-                    i = close;
-                    continue;
-                }
-            }
-        }
-        out += fmt[i];
-    }
-    return out;
-}
-}  // namespace detail
 }  // namespace eng

@@ -84,7 +84,7 @@ void HttpGet::run(double timeoutSeconds) {
 
 bool openInBrowser(const std::string& url) {
     if (!isWebAddress(url)) {
-        log::warn(format("Refused to open \"{0}\": not a web address", url));
+        log::warn(fmt::format("Refused to open \"{0}\": not a web address", url));
         return false;
     }
     std::string prog = "xdg-open";

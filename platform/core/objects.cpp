@@ -45,7 +45,7 @@ int define(std::string_view name) {
             n[i] = std::string(name);
             return i;
         }
-    log::error(format("No free layer for \"{0}\"", name));
+    log::error(fmt::format("No free layer for \"{0}\"", name));
     return 0;
 }
 }  // namespace layers
@@ -91,7 +91,7 @@ bool Component::hasOperation(std::string_view op) const {
 
 void Component::invoke(std::string_view op, double delay) {
     if (!hasOperation(op)) {
-        log::warn(format("{0} has no operation \"{1}\" to invoke", typeName(), op));
+        log::warn(fmt::format("{0} has no operation \"{1}\" to invoke", typeName(), op));
         return;
     }
     std::string name(op);
@@ -123,7 +123,7 @@ void Component::invokeRepeating(std::string name, double delay, double rate,
 
 void Component::invokeRepeating(std::string_view op, double delay, double rate) {
     if (!hasOperation(op)) {
-        log::warn(format("{0} has no operation \"{1}\" to invoke", typeName(), op));
+        log::warn(fmt::format("{0} has no operation \"{1}\" to invoke", typeName(), op));
         return;
     }
     std::string name(op);
@@ -141,8 +141,8 @@ bool Component::isInvoking(std::string_view name) const {
 
 RoutineId Component::startRoutine(Routine r) {
     if (!owner_->activeInHierarchy() || destroyed_) {
-        log::warn(
-            format("A routine could not start on \"{0}\": the object is inactive", owner_->name()));
+        log::warn(fmt::format("A routine could not start on \"{0}\": the object is inactive",
+                              owner_->name()));
         return {};
     }
     return world().addRoutine(this, std::move(r));
@@ -201,7 +201,7 @@ bool GameObject::isChildOf(const GameObject* ancestor) const {
 void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
     if (parent == parent_) return;
     if (parent == this || (parent && parent->isChildOf(this))) {
-        log::error(format("Cannot parent \"{0}\" under its own descendant", name_));
+        log::error(fmt::format("Cannot parent \"{0}\" under its own descendant", name_));
         return;
     }
     Vec2 wp = position();
@@ -294,7 +294,7 @@ bool GameObject::sendMessage(std::string_view op) {
 
 Component* GameObject::addComponent(const TypeInfo& type) {
     if (!type.create) {
-        log::error(format("Component type {0} cannot be created", type.name));
+        log::error(fmt::format("Component type {0} cannot be created", type.name));
         return nullptr;
     }
     auto c = type.create();

@@ -31,8 +31,8 @@ void load() {
     auto j = parseJson(*text, kFile);
     if (!j || !j->is_object()) {
         auto aside = files::keepAside(kFile);
-        log::error(format("Preferences file was unreadable and was kept aside as {0}",
-                          aside.value_or("(could not rename)")));
+        log::error(fmt::format("Preferences file was unreadable and was kept aside as {0}",
+                               aside.value_or("(could not rename)")));
         return;
     }
     for (auto& [k, v] : j->items())

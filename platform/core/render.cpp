@@ -40,7 +40,7 @@ int layerIndex(std::string_view name) {
     static std::set<std::string, std::less<>> reported;
     if (!reported.contains(name)) {
         reported.emplace(name);
-        log::warn(format("Unknown sorting layer \"{0}\", drawn as Default", name));
+        log::warn(fmt::format("Unknown sorting layer \"{0}\", drawn as Default", name));
     }
     for (size_t i = 0; i < v.size(); ++i)
         if (v[i] == "Default") return int(i);

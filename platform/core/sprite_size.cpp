@@ -83,7 +83,7 @@ Vec2 readSize(std::string_view key) {
         }
     }
     if (size.x <= 0 || size.y <= 0) {
-        log::warn(format("Sprite {0} has no width, height or viewBox", key));
+        log::warn(fmt::format("Sprite {0} has no width, height or viewBox", key));
         return {};
     }
     return size;

@@ -122,11 +122,11 @@ struct Parser {
     void fail(const std::string& path, const std::string& what) {
         ok = false;
         ++errorCounts()[source];
-        log::error(format("{0}: {1}: {2}", source, path.empty() ? "/" : path, what));
+        log::error(fmt::format("{0}: {1}: {2}", source, path.empty() ? "/" : path, what));
     }
 
     static std::string expected(const char* what, const Json& got) {
-        return format("expected {0}, got {1}", what, jsonKind(got));
+        return fmt::format("expected {0}, got {1}", what, jsonKind(got));
     }
 
     bool vec2(const Json& j, const std::string& path, Vec2& out) {
@@ -153,18 +153,18 @@ struct Parser {
             }
             std::string key = k.get<std::string>();
             if (nesting.count(key)) {
-                fail(path + "/template", format("\"{0}\" includes itself", key));
+                fail(path + "/template", fmt::format("\"{0}\" includes itself", key));
                 return false;
             }
             auto json = resources::loadJson(key);
             if (!json) {
-                fail(path + "/template", format("template \"{0}\" not found", key));
+                fail(path + "/template", fmt::format("template \"{0}\" not found", key));
                 return false;
             }
             Parser inner{key, nesting};
             inner.nesting.insert(key);
             if (!inner.node(*json, "", out)) {
-                fail(path + "/template", format("template \"{0}\" is unusable", key));
+                fail(path + "/template", fmt::format("template \"{0}\" is unusable", key));
                 return false;
             }
         }
@@ -270,11 +270,11 @@ struct Parser {
         std::string type = j["type"].get<std::string>();
         out.type = registry::find(type);
         if (!out.type) {
-            fail(path + "/type", format("unknown component type \"{0}\"", type));
+            fail(path + "/type", fmt::format("unknown component type \"{0}\"", type));
             return false;
         }
         if (!out.type->create) {
-            fail(path + "/type", format("component type \"{0}\" cannot be created", type));
+            fail(path + "/type", fmt::format("component type \"{0}\" cannot be created", type));
             return false;
         }
         bool good = true;
@@ -289,7 +289,7 @@ struct Parser {
             }
             const FieldInfo* f = out.type->field(k);
             if (!f) {
-                fail(path + "/" + k, format("{0} has no field \"{1}\"", type, k));
+                fail(path + "/" + k, fmt::format("{0} has no field \"{1}\"", type, k));
                 good = false;
                 continue;
             }

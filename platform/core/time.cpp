@@ -32,7 +32,7 @@ void Routine::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
-        log::error(format("A routine failed: {0}", e.what()));
+        log::error(fmt::format("A routine failed: {0}", e.what()));
     } catch (...) {
         log::error("A routine failed");
     }

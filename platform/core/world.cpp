@@ -256,7 +256,7 @@ std::vector<GameObject*> World::instantiate(const Template& t, GameObject* paren
                         return slash == std::string_view::npos ? r
                                                                : r->find(path.substr(slash + 1));
             }
-            log::warn(format("{0}: no object at path \"{1}\"", t.source, path));
+            log::warn(fmt::format("{0}: no object at path \"{1}\"", t.source, path));
             return nullptr;
         };
         for (auto& [field, value] : p.entry->values) field->apply(*p.comp, value, resolve);
@@ -294,7 +294,7 @@ GameObject* World::spawn(const Template& t, Vec2 position, float rotation, GameO
 GameObject* World::spawn(std::string_view key, GameObject* parent) {
     auto t = resources::loadTemplate(key);
     if (!t) {
-        log::warn(format("Template not found: {0}", key));
+        log::warn(fmt::format("Template not found: {0}", key));
         return nullptr;
     }
     return spawn(*t, parent);
@@ -303,7 +303,7 @@ GameObject* World::spawn(std::string_view key, GameObject* parent) {
 GameObject* World::spawn(std::string_view key, Vec2 position, float rotation, GameObject* parent) {
     auto t = resources::loadTemplate(key);
     if (!t) {
-        log::warn(format("Template not found: {0}", key));
+        log::warn(fmt::format("Template not found: {0}", key));
         return nullptr;
     }
     return spawn(*t, position, rotation, parent);
@@ -334,7 +334,7 @@ void World::unloadScene() {
 bool World::loadSceneNow(const std::string& name) {
     auto t = resources::loadTemplate("Scenes/" + name);
     if (!t) {
-        log::error(format("Scene not found: {0}", name));
+        log::error(fmt::format("Scene not found: {0}", name));
         return false;
     }
     World* prev = g_current;

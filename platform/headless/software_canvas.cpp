@@ -31,7 +31,7 @@ class Canvas : public SoftwareCanvas {
     bool savePng(const std::string& path) override {
         finish();
         if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-            log::error(format("Cannot write {0}: {1}", path, IMG_GetError()));
+            log::error(fmt::format("Cannot write {0}: {1}", path, IMG_GetError()));
             return false;
         }
         return true;
@@ -48,12 +48,12 @@ class Canvas : public SoftwareCanvas {
 std::unique_ptr<SoftwareCanvas> createSoftwareCanvas(int width, int height) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
-        log::error(format("No {0}x{1} canvas: {2}", width, height, SDL_GetError()));
+        log::error(fmt::format("No {0}x{1} canvas: {2}", width, height, SDL_GetError()));
         return nullptr;
     }
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
     if (!r) {
-        log::error(format("No software renderer: {0}", SDL_GetError()));
+        log::error(fmt::format("No software renderer: {0}", SDL_GetError()));
         SDL_FreeSurface(s);
         return nullptr;
     }

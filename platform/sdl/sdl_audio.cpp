@@ -102,7 +102,7 @@ class MixerAudio : public AudioDevice {
                 mixer_->chunks[c.get()] = chunk;
                 clip = c;
             } else {
-                log::warn(format("Sound {0} unreadable: {1}", path->string(), Mix_GetError()));
+                log::warn(fmt::format("Sound {0} unreadable: {1}", path->string(), Mix_GetError()));
             }
         }
         clips_.emplace(std::string(key), clip);
@@ -133,12 +133,12 @@ std::unique_ptr<AudioDevice> createMixerAudio() {
     bool ok = openDevice();
     if (!ok) {
         // No sound card (servers, CI): the dummy driver keeps timing and mixing alive.
-        log::info(format("No audio device ({0}); using the dummy driver", SDL_GetError()));
+        log::info(fmt::format("No audio device ({0}); using the dummy driver", SDL_GetError()));
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         ok = openDevice();
     }
     if (!ok) {
-        log::warn(format("No audio output at all: {0}", SDL_GetError()));
+        log::warn(fmt::format("No audio output at all: {0}", SDL_GetError()));
         Mix_Quit();
         return nullptr;
     }

@@ -29,7 +29,7 @@ class SdlBackend : public Backend {
   public:
     bool open(const BackendOptions& o) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            log::error(format("No video: {0}", SDL_GetError()));
+            log::error(fmt::format("No video: {0}", SDL_GetError()));
             return false;
         }
         videoUp_ = true;
@@ -38,13 +38,13 @@ class SdlBackend : public Backend {
         window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    o.width, o.height, flags);
         if (!window_) {
-            log::error(format("No window: {0}", SDL_GetError()));
+            log::error(fmt::format("No window: {0}", SDL_GetError()));
             return false;
         }
         if (!wantSoftware(o)) {
             Uint32 rf = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
             renderer_ = SDL_CreateRenderer(window_, -1, rf);
-            if (!renderer_) log::info(format("No accelerated renderer ({0})", SDL_GetError()));
+            if (!renderer_) log::info(fmt::format("No accelerated renderer ({0})", SDL_GetError()));
         }
         if (!renderer_) {
             // Software drawing goes straight to the window's framebuffer; otherwise SDL would
@@ -53,12 +53,13 @@ class SdlBackend : public Backend {
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
         if (!renderer_) {
-            log::error(format("No renderer: {0}", SDL_GetError()));
+            log::error(fmt::format("No renderer: {0}", SDL_GetError()));
             return false;
         }
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(renderer_, &info) == 0)
-            log::info(format("Video {0}, renderer {1}", SDL_GetCurrentVideoDriver(), info.name));
+            log::info(
+                fmt::format("Video {0}, renderer {1}", SDL_GetCurrentVideoDriver(), info.name));
         painter_ = std::make_unique<sdl::SdlPainter>(renderer_);
         setDisplay(sdl::createWindowDisplay(window_));
         displayInstalled_ = true;
@@ -122,7 +123,8 @@ class SdlBackend : public Backend {
                   SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
                                        s->pitch) == 0 &&
                   IMG_SavePNG(s, path.c_str()) == 0;
-        if (!ok) log::error(format("Cannot write the screenshot {0}: {1}", path, SDL_GetError()));
+        if (!ok)
+            log::error(fmt::format("Cannot write the screenshot {0}: {1}", path, SDL_GetError()));
         if (s) SDL_FreeSurface(s);
         return ok;
     }

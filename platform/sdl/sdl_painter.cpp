@@ -122,7 +122,7 @@ SdlPainter::SdlPainter(SDL_Renderer* r, SDL_Surface* target) : r_(r) {
         !SDL_MUSTLOCK(target))
         target_ = target;
     ttf_ = TTF_Init() == 0;
-    if (!ttf_) log::error(format("Text output unavailable: {0}", TTF_GetError()));
+    if (!ttf_) log::error(fmt::format("Text output unavailable: {0}", TTF_GetError()));
 }
 
 SdlPainter::~SdlPainter() {
@@ -172,7 +172,7 @@ SdlPainter::Entry* SdlPainter::spriteEntry(std::string_view key, Vec2 sizePx) {
     Vec2 nat = spriteNaturalSize(key);
     const std::string* data = nat.x > 0 && nat.y > 0 ? svgData(key) : nullptr;
     if (!data) {
-        if (reported_.emplace(key).second) log::warn(format("Missing sprite {0}", key));
+        if (reported_.emplace(key).second) log::warn(fmt::format("Missing sprite {0}", key));
         return nullptr;
     }
     // Rasterise along the longer side; the other side follows the sprite's aspect.
@@ -209,7 +209,7 @@ SdlPainter::Entry* SdlPainter::spriteEntry(std::string_view key, Vec2 sizePx) {
     }
     if (!e.tex && !e.spans) {
         if (reported_.emplace(key).second)
-            log::warn(format("Sprite {0} could not be drawn: {1}", key, SDL_GetError()));
+            log::warn(fmt::format("Sprite {0} could not be drawn: {1}", key, SDL_GetError()));
         e.release();
         return nullptr;
     }
@@ -225,7 +225,7 @@ SDL_Texture* SdlPainter::spriteTexture(std::string_view key, Entry& e) {
     e.tex = SDL_CreateTextureFromSurface(r_, e.surface);
     if (!e.tex) {
         if (reported_.emplace(key).second)
-            log::warn(format("Sprite {0} could not be drawn: {1}", key, SDL_GetError()));
+            log::warn(fmt::format("Sprite {0} could not be drawn: {1}", key, SDL_GetError()));
         return nullptr;
     }
     SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
@@ -363,8 +363,8 @@ TTF_Font* SdlPainter::font(float sizePx, bool bold) {
         file.path.empty() ? nullptr : TTF_OpenFontIndex(file.path.c_str(), size, file.index);
     if (!f) {
         fontMissing_ = true;
-        log::error(format("Font {0} not found ({1}); texts are not drawn", kFontFamily,
-                          file.path.empty() ? std::string("no file") : file.path));
+        log::error(fmt::format("Font {0} not found ({1}); texts are not drawn", kFontFamily,
+                               file.path.empty() ? std::string("no file") : file.path));
         return nullptr;
     }
     if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
