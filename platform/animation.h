@@ -199,6 +199,8 @@ class Animator : public Component {
     // normalized time; false (and a warning) when there is none.
     bool play(std::string_view stateOrClip, float normalizedTime = 0);
     const std::string& currentStateName();
+    // The current state's own speed factor (1 without a state).
+    float currentStateSpeed() const;
     const std::string& currentClipName();
     // Time in the state over the clip's length; it keeps counting past 1 (loops, held ends).
     double normalizedTime();

@@ -19,14 +19,22 @@ namespace {
 
 using waves_testing::WavesBattleTest;
 
-const std::set<std::string> kKindsBuilt = {
-    "ZombieNormal",           "ConeZombie",   "BucketZombie",     "ScreenDoorZombie",
-    "BucketScreenDoorZombie", "ForestZombie", "ForestConeZombie", "ForestBucketZombie",
-    "ForestScreenDoorZombie", "SteelZombie",  "SteelConeZombie",  "SteelBucketZombie"};
+// Every catalogue kind, and the kinds without a catalogue row of their own.
+std::set<std::string> kindsBuilt() {
+    std::set<std::string> names = {"GargantuarZombie", "BoneZombie", "BackRepeaterZ",
+                                   "ChineseZombie"};
+    for (const auto& rec : ZombieStructManager::ZombieStructDatabase())
+        names.insert(rec.zombieName);
+    return names;
+}
+// These enter the lawn through others: a forest walker's tuft, a snow walker's shield and the
+// bush generator.
+const std::set<std::string> kReleasedOnly = {"LeafZombie", "IceShield", "Bushes"};
 
 TEST_F(WavesBattleTest, EveryLevelHasAScheduleThatRampsToAFinalWave) {
     std::map<std::string, int> templates;
-    for (const auto& name : kKindsBuilt) {
+    std::set<std::string> scheduled;
+    for (const auto& name : kindsBuilt()) {
         auto t = eng::resources::loadTemplate("Prefabs/Zombies/" + name);
         ASSERT_TRUE(t && !t->roots.empty()) << name;
         EXPECT_EQ(t->roots.front().name, name);
@@ -46,13 +54,21 @@ TEST_F(WavesBattleTest, EveryLevelHasAScheduleThatRampsToAFinalWave) {
                                 [](const TimeNode& n) { return n.isWave; }),
                   2);
         float weight = 0;
-        for (const auto& w : nodes.zombieWeights) weight += w.weight;
+        for (const auto& w : nodes.zombieWeights) {
+            weight += w.weight;
+            scheduled.insert(w.name);
+            EXPECT_LT(w.fromNode, static_cast<int>(nodes.info.size())) << w.name << " never joins";
+        }
         EXPECT_GT(weight, 0);
         if (level <= 16) {
             EXPECT_GE(nodes.totalZombies, lastBudget);
             lastBudget = nodes.totalZombies;
         }
     }
+    for (const auto& rec : ZombieStructManager::ZombieStructDatabase())
+        if (!kReleasedOnly.contains(rec.zombieName)) {
+            EXPECT_TRUE(scheduled.contains(rec.zombieName)) << rec.zombieName << " in no schedule";
+        }
     auto first = eng::resources::loadJson("Json/ZombieData/Level1");
     ASSERT_TRUE(first.has_value());
     std::vector<std::string> problems;

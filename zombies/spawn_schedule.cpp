@@ -98,6 +98,8 @@ TimeNodes TimeNodes::fromJson(const eng::Json& j, std::vector<std::string>& prob
                 continue;
             }
             entry.weight = readNumber(w, "weight", where, problems);
+            if (w.contains("fromNode"))
+                entry.fromNode = static_cast<int>(readNumber(w, "fromNode", where, problems));
             out.zombieWeights.push_back(entry);
         }
     }

@@ -16,6 +16,7 @@ struct TimeNode {
 struct ZombieWeight {
     std::string name;  // template name under "Prefabs/Zombies"
     float weight = 0;
+    int fromNode = 0;  // "fromNode": joins the mix at this node, so later waves grow harder
 };
 
 // A level's schedule, "Json/ZombieData/Level"+N.

@@ -154,7 +154,9 @@ void Zombie::update() {
     // The rig's clips never move the root: carry it at the pace of the planted foot.
     if (alive && myAnimator && myAnimator->currentStateName().starts_with("anim_walk")) {
         float dir = go.lossyScale().x < 0 ? 1.f : -1.f;
-        float dx = dir * kWalkSpeed * std::max(myAnimator->speed, 0.f) *
+        // A faster walking state (a runner, an angry walker) steps further per second.
+        float dx = dir * kWalkSpeed * myAnimator->currentStateSpeed() *
+                   std::max(myAnimator->speed, 0.f) *
                    static_cast<float>(world().clock().deltaTime());
         go.translate({dx, 0});
     }

@@ -266,8 +266,16 @@ eng::Routine ZombieManagement::spawnRoutine(int totalCount) {
     }
 }
 
+float ZombieManagement::weightNow() const {
+    float sum = 0;
+    for (const auto& w : timeNodes.zombieWeights)
+        if (w.fromNode <= nowNode_index) sum += w.weight;
+    return sum;
+}
+
 std::shared_ptr<const eng::Template> ZombieManagement::GenerateZombieByWeight() {
-    const float r = eng::rng().range(0.0f, totalWeight);
+    // Entries that join at a later node are not in the draw yet.
+    const float r = eng::rng().range(0.0f, weightNow());
     const auto& data = GameManagement::levelData;
     if (data && nowNode_index <= nodeCount / 5 && data->LevelType == levelType::CommonPlanting) {
         const std::string& env = data->levelEnviornment;
@@ -278,6 +286,7 @@ std::shared_ptr<const eng::Template> ZombieManagement::GenerateZombieByWeight() 
     float sum = 0;
     const ZombieWeight* chosen = nullptr;
     for (const auto& w : timeNodes.zombieWeights) {
+        if (w.fromNode > nowNode_index) continue;
         sum += w.weight;
         if (w.weight > 0) chosen = &w;  // the top of the draw is included
         if (sum > r) break;
@@ -292,9 +301,11 @@ std::shared_ptr<const eng::Template> ZombieManagement::GenerateZombieByWeight() 
 }
 
 std::shared_ptr<const eng::Template> ZombieManagement::GenerateZombieInlevel() {
-    const auto& weights = timeNodes.zombieWeights;
+    std::vector<const ZombieWeight*> weights;
+    for (const auto& w : timeNodes.zombieWeights)
+        if (w.fromNode <= nowNode_index) weights.push_back(&w);
     if (weights.empty()) return nullptr;
-    const auto& w = weights[eng::rng().range(0, static_cast<int>(weights.size()))];
+    const auto& w = *weights[eng::rng().range(0, static_cast<int>(weights.size()))];
     auto it = zombiesName.find(w.name);
     return it == zombiesName.end() ? nullptr : zombies[it->second];
 }

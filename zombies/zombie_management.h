@@ -102,6 +102,8 @@ class ZombieManagement : public eng::Component {
     void minusZombieNumAll(eng::GameObject* zombie);
     std::shared_ptr<const eng::Template> GenerateZombieByWeight();
     std::shared_ptr<const eng::Template> GenerateZombieInlevel();
+    // The sum of the weights taking part at the current node.
+    float weightNow() const;
     std::shared_ptr<const eng::Template> GetZombieByName(std::string_view name);
     void SetZombieRowAndAddCount(eng::GameObject* newZombie, int row);
     static eng::GameObject* GetChildByName(eng::GameObject* parent, std::string_view childName);

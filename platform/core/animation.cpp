@@ -155,6 +155,11 @@ bool Animator::play(std::string_view name, float normalizedTime) {
     return true;
 }
 
+float Animator::currentStateSpeed() const {
+    const anim::State* s = state();
+    return s ? s->speed : 1.f;
+}
+
 const std::string& Animator::currentStateName() {
     controllerData();
     const anim::State* s = state();
