@@ -200,11 +200,10 @@ void ShooterPaperZombie::fireEvent() {
     if (!shot) return;
     if (auto* b = shot->getComponent<StraightBullet>()) {
         b->row = pos_row;
-        if (!debuff.魅惑) {
-            b->Camp = 1;
-            eng::Vec2 s = shot->localScale();
-            shot->setLocalScale({-std::abs(s.x), s.y});
-        }
+        // A charmed shooter's shots are the player's, whichever side the template was made for.
+        b->Camp = debuff.魅惑 ? 0 : 1;
+        eng::Vec2 s = shot->localScale();
+        shot->setLocalScale({debuff.魅惑 ? std::abs(s.x) : -std::abs(s.x), s.y});
     }
     AudioManager::PlaySoundEffect(Sfx::Shoot);
 }

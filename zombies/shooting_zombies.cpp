@@ -22,11 +22,12 @@ namespace {
 constexpr double kFirstAim = 8, kNextAim = 5;
 constexpr double kMarkGlide = 1, kMarkLife = 1.2;
 
-// A walker-side shot: flies left at the plants, mirrored to face them.
-void toWalkerSide(eng::GameObject& shot, StraightBullet& b) {
-    b.Camp = 1;
+// A walker-side shot: flies left at the plants, mirrored to face them. A charmed walker's shot
+// is the player's, whichever side its template was made for.
+void toSide(eng::GameObject& shot, StraightBullet& b, bool walkerSide) {
+    b.Camp = walkerSide ? 1 : 0;
     eng::Vec2 s = shot.localScale();
-    shot.setLocalScale({-std::abs(s.x), s.y});
+    shot.setLocalScale({walkerSide ? -std::abs(s.x) : std::abs(s.x), s.y});
 }
 
 eng::GameObject* spawnShot(Zombie& z, const std::string& key, eng::Vec2 at) {
@@ -48,7 +49,7 @@ void CommonShooterZ::fireEvent() {
         if (!shot) return;
         if (auto* b = shot->getComponent<StraightBullet>()) {
             b->row = pos_row;
-            if (!debuff.魅惑) toWalkerSide(*shot, *b);
+            toSide(*shot, *b, !debuff.魅惑);
         }
     }
     AudioManager::PlaySoundEffect(Sfx::Shoot);
@@ -61,7 +62,7 @@ void BackRepeaterZ::fireEvent() {
         if (!shot) return;
         if (auto* b = shot->getComponent<StraightBullet>()) {
             b->row = pos_row;
-            toWalkerSide(*shot, *b);
+            toSide(*shot, *b, true);
             b->speed = -b->speed;  // towards the plants behind it
         }
     }

@@ -74,8 +74,9 @@ void biteOn(Zombie& z) {
 
 void detectInterrupt(Zombie& z, 撑杆跳子物体翻越判定* sensor) {
     if (!sensor) return;
+    // What stands in the cell now (a plant set down outside a lawn has no cell: itself).
     auto* grid = sensor->plantGrid.get();
-    auto* now = grid ? grid->nowPlant.get() : nullptr;
+    auto* now = grid ? grid->nowPlant.get() : sensor->plant.get();
     if (now && now->tallPlant && !now->deathHandled()) {
         setBool(z, "Interrupt", true);
         z.开启碰撞箱();

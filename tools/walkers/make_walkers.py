@@ -433,8 +433,8 @@ def paper_kinds():
                                            (-0.2, 0.24), 24))
         if shooter:
             head = sprite_part("RepeaterHead", "Sprites/Zombies/Parts/RepeaterHead", (-0.06, 0.24), 23)
-            head["children"] = [marker("ShootPoint", (-0.36, 0.0))]
             rig.add("ZOMBIE_HEAD", head)
+            rig.tree["children"].append(marker("ShootPoint", (-0.45, 0.12)))
         r = rig.renames
         angry = with_events("anim_walk2", r, [(0.3, "PlayAngerSound")])
         angry["loop"] = False
@@ -512,9 +512,10 @@ def pea_walkers():
         head = sprite_part("PeaHead", f"Sprites/Zombies/Parts/{sprite}", (0.06 if back else -0.06, 0.24), 23)
         if back:
             head["scale"] = [-1, 1]
-        head["children"] = [marker("ShootPoint", (-0.36, 0.0))]
         rig.add("ZOMBIE_HEAD", head)
         rig.active("ZOMBIE_HAIR", False)
+        # Shots fly at the height of the plants' shots, so they meet the plants' boxes.
+        rig.tree["children"].append(marker("ShootPoint", (0.45 if back else -0.45, 0.12)))
         walk = with_events("anim_walk", {}, [(0.8, "fireEvent")])
         walk2 = with_events("anim_walk2", {}, [(0.8, "fireEvent")])
         ctrl = controller({}, states=[], walk=None)
