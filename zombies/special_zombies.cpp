@@ -86,6 +86,7 @@ void TreePeopleZombie::update() {
 
 void Ghost::start() {
     Zombie::start();
+    if (walker_parts::getBool(*this, "Idle")) return;  // a display piece stays where it stands
     AudioManager::PlaySoundEffect(Sfx::GhostEnter);
     eng::Vec2 p = gameObject().localPosition();
     gameObject().setLocalPosition({eng::rng().range(kGhostNear, kGhostFar), p.y});

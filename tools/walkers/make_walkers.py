@@ -552,7 +552,10 @@ def sunflower_walker():
             c["sunType"] = 0
         if c["type"] == "SpriteRenderer":
             c["sprite"] = "Sprites/Sun/BlackSun"
-    sun["children"] = [ch for ch in sun.get("children", []) if ch["name"] != "Rays"]
+    for ch in sun.get("children", []):  # dark rays round a black sun
+        for c in ch.get("components", []):
+            if c["type"] == "SpriteRenderer":
+                c["color"] = "#4a3560"
     write_json("Prefabs/Sun/FlowerZSun", sun)
 
 
