@@ -79,10 +79,8 @@ void GameManagement::start() {
     }
     dressBackground();
     if (auto* music = musicPlayer(background)) music->changeMusic("Music_ChooseGame");
-    if (卡槽) {
-        float s = seedSlotScale(*levelData, LevelManagerStatic::IsLevelCompleted(level));
-        卡槽->setLocalScale({s, s});
-    }
+    // The seed bank lays its cards out at this scale (smaller still when they would not fit).
+    slotScale_ = seedSlotScale(*levelData, LevelManagerStatic::IsLevelCompleted(level));
     if (level == 2 && !一行地图.empty()) {
         if (auto* strip = world().spawn(一行地图, kOneRowStripPos, 0))
             if (background) strip->setParent(background.get(), true);

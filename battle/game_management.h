@@ -77,6 +77,8 @@ class GameManagement : public eng::Component {
     bool battleStarted() const { return battleStarted_; }
     // The seed slot's scale for the current record and progress.
     static float seedSlotScale(const LevelData& data, bool levelCompleted);
+    // This battle's seed-slot scale, once the battle has started.
+    float slotScale() const { return slotScale_; }
 
     template <class B>
     static void describe(B& b) {
@@ -117,4 +119,5 @@ class GameManagement : public eng::Component {
     void refuseToStart();
     Outcome outcome_ = Outcome::Running;
     bool battleStarted_ = false;
+    float slotScale_ = 1;
 };

@@ -14,6 +14,8 @@ class UIManagement : public eng::Component {
     static constexpr float kCardWidth = 43;
     static constexpr float kAdditionalWidth = 78;
     static constexpr float kAppearDelay = 2.5f;
+    // Room kept between the last card and the shovel.
+    static constexpr float kToolMargin = 6;
 
     eng::Ref<eng::GameObject> topMotionPanel;
     eng::Ref<eng::GameObject> bottomMotionPanel;
@@ -34,6 +36,10 @@ class UIManagement : public eng::Component {
     static float seedBankWidth(int count) { return cardGroupWidth(count) + kAdditionalWidth; }
 
     const std::vector<eng::Ref<Card>>& cards() const { return cards_; }
+    // The scale the cards were laid out at: the level's, or smaller when they would not fit.
+    float cardScale() const { return cardScale_; }
+    // The largest scale, at most `wanted`, at which `count` cards end before the tools.
+    float fittingScale(int count, float wanted);
 
     template <class B>
     static void describe(B& b) {
@@ -51,4 +57,5 @@ class UIManagement : public eng::Component {
 
   private:
     std::vector<eng::Ref<Card>> cards_;
+    float cardScale_ = 1;
 };

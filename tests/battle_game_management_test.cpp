@@ -10,6 +10,7 @@
 #include "battle/ui_management.h"
 #include "battle/zombie_win.h"
 #include "battle_fixture.h"
+#include "lawn/card.h"
 #include "lawn/plant_grid.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -52,16 +53,50 @@ TEST(SeedSlotScaleTest, ChoosingCardsTakesTheStandardScale) {
     EXPECT_FLOAT_EQ(GameManagement::seedSlotScale(conveyor, false), 0.9f);
 }
 
-TEST_F(BattleTest, SeedSlotInTheSceneFollowsProgress) {
-    auto* gm = startBattle(16);
-    ASSERT_NE(gm, nullptr);
-    EXPECT_FLOAT_EQ(gm->卡槽->localScale().x, 0.86f);
-    EXPECT_FLOAT_EQ(gm->卡槽->localScale().y, 0.86f);
-
-    LevelManagerStatic::SetLevelCompleted(16);
-    gm = startBattle(16);
-    ASSERT_NE(gm, nullptr);
-    EXPECT_FLOAT_EQ(gm->卡槽->localScale().x, 0.9f);
+// The seed bank lays its cards out at the level's scale, smaller when they would reach the
+// shovel; every card stays on screen, left of the tools, at both window sizes.
+TEST_F(BattleTest, SeedBankCardsTakeTheLevelsScaleAndAlwaysFitBeforeTheTools) {
+    struct Case {
+        int level;
+        bool completed;
+        eng::Vec2 window;
+        float gmScale;
+        bool shrunk;  // laid out smaller than the level asks
+    } cases[] = {
+        // Twelve cards fit at the usual 0.9; sixteen at 0.86 would reach the shovel; 24 at 0.9
+        // would
+        // run off the screen.
+        {12, false, {1280, 720}, 0.9f, false}, {12, false, {1920, 1080}, 0.9f, false},
+        {16, false, {1280, 720}, 0.86f, true}, {16, false, {1920, 1080}, 0.86f, true},
+        {60, false, {1280, 720}, 0.9f, true},  {60, false, {1920, 1080}, 0.9f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + (c.completed ? " completed " : " ") +
+                     std::to_string(c.window.x));
+        LevelManagerStatic::resetStatics();
+        if (c.completed) LevelManagerStatic::SetLevelCompleted(c.level);
+        world->input().setScreenSize(c.window);
+        auto* gm = startBattle(c.level);
+        ASSERT_NE(gm, nullptr);
+        EXPECT_FLOAT_EQ(gm->slotScale(), c.gmScale);
+        auto* ui = componentOn<UIManagement>("HUD/UIManagement");
+        ASSERT_NE(ui, nullptr);
+        ASSERT_FALSE(ui->cards().empty());
+        if (c.shrunk)
+            EXPECT_LT(ui->cardScale(), c.gmScale);
+        else
+            EXPECT_FLOAT_EQ(ui->cardScale(), c.gmScale);
+        eng::Rect shovel = ui->shovelBank->getComponent<eng::RectTransform>()->pixelRect();
+        float last = 0;
+        for (auto& ref : ui->cards()) {
+            eng::Rect r = ref->getComponent<eng::RectTransform>()->pixelRect();
+            EXPECT_GE(r.x, 0);
+            EXPECT_GT(r.x, last);  // side by side, in order
+            EXPECT_LE(r.x + r.w, shovel.x);
+            EXPECT_NEAR(r.w / r.h, 42.0f / 59.0f, 0.02f);  // shrunk whole, not squeezed
+            last = r.x;
+        }
+    }
 }
 
 TEST_F(BattleTest, StartUpRunsEveryStepInOrder) {

@@ -119,7 +119,7 @@ TEST_F(HudTest, UnknownPlantGivesAnEmptyCardThatCannotBeUsed) {
     EXPECT_EQ(PlantingManagement::instance->nowCard.get(), nullptr);
     // The real card next to it still works, and both count for the width.
     EXPECT_TRUE(cards[1]->clickable());
-    EXPECT_FLOAT_EQ(width(ui()->cardGroup), 2 * 43 - 1);
+    EXPECT_FLOAT_EQ(width(ui()->cardGroup), (2 * 43 - 1) * ui()->cardScale());
 }
 
 TEST_F(HudTest, TrialBadgeUntilTheUnlockingLevelIsDone) {
@@ -145,8 +145,10 @@ TEST_F(HudTest, SeedBankWidthsAndSlideIn) {
     GameManagement::levelData->plantCards.assign(13, "CommonShooter");
     ui()->initUI();
     EXPECT_EQ(ui()->cards().size(), 13u);
-    EXPECT_FLOAT_EQ(width(ui()->cardGroup), 558);
-    EXPECT_FLOAT_EQ(width(ui()->seedBank), 636);
+    // Level 1 lays its cards out at 0.9, and thirteen of them fit at that scale.
+    EXPECT_FLOAT_EQ(ui()->cardScale(), 0.9f);
+    EXPECT_FLOAT_EQ(width(ui()->cardGroup), 558 * 0.9f);
+    EXPECT_FLOAT_EQ(width(ui()->seedBank), 558 * 0.9f + 78);
     EXPECT_FALSE(ui()->seedBank->activeSelf());
 
     ui()->appear();
