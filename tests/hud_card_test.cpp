@@ -173,3 +173,36 @@ TEST_F(HudTest, ConveyorLevelShowsTheBeltNeverTheBank) {
 }
 
 }  // namespace
+
+namespace {
+
+// The counter's number stays on one line for any amount it can hold: long numbers are drawn
+// smaller rather than wrapped onto a second, cut-off line.
+TEST_F(HudTest, SunCounterFitsEveryAmountOnOneLine) {
+    ASSERT_NE(startBattle(1), nullptr);
+    ui()->showCardSource();
+    seconds(1);
+    auto* label = counter()->myText->getComponent<eng::Label>();
+    ASSERT_NE(label, nullptr);
+    struct Case {
+        int sun;
+        bool fullSize;
+    } cases[] = {
+        {150, true}, {9990, true}, {20000000, false}, {2147483647, false}, {-2147483647, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sun);
+        counter()->addSun(c.sun - counter()->GetSunNum());
+        frames(1);
+        auto canvas = eng::createSoftwareCanvas(1280, 720);
+        eng::drawWorld(*world, canvas->painter());
+        EXPECT_EQ(label->text, std::to_string(c.sun));
+        EXPECT_FALSE(label->wrap);
+        if (c.fullSize)
+            EXPECT_FLOAT_EQ(label->shownFontSize(), label->fontSize);
+        else
+            EXPECT_LT(label->shownFontSize(), label->fontSize);
+        EXPECT_GE(label->shownFontSize(), label->minFontSize);
+    }
+}
+
+}  // namespace
