@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "battle_fixture.h"
 #include "platform/render.h"
@@ -32,6 +33,32 @@ TEST_F(BattleTest, EachBackgroundDrawsItsOwnLawn) {
             EXPECT_GT(distance(mid, other), 0.02f)
                 << GameManagement::levelData->mapSuffix << " looks like " << suffix;
         seen[GameManagement::levelData->mapSuffix] = mid;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The one-row level shows one sod row on bare earth; the three-row level sods three rows. Each
+// cell centre is green exactly where a cell can be planted.
+TEST_F(BattleTest, SoddedRowsAreTheRowsThatCanBePlanted) {
+    struct Case {
+        int level;
+        std::vector<bool> green;  // world y 0.75, -0.25, -1.25 (the middle three rows)
+    } cases[] = {{1, {false, true, false}}, {2, {true, true, true}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        ASSERT_NE(startBattle(c.level), nullptr);
+        auto canvas = eng::createSoftwareCanvas(640, 360);
+        eng::drawWorld(*world, canvas->painter());
+        canvas->finish();
+        const float ys[] = {0.75f, -0.25f, -1.25f};
+        for (int i = 0; i < 3; ++i) {
+            // 60 px per unit at 360p; x = -1.1 is a cell centre left of the middle.
+            eng::Color px = canvas->pixel(320 - 66, int(180 - ys[i] * 60));
+            EXPECT_EQ(px.g > px.r, c.green[i]) << "row at y " << ys[i];
+        }
     }
 }
 
