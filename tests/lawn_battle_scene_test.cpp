@@ -40,6 +40,22 @@ TEST_F(LawnInBattle, ForestCardsBecomeForestPlants) {
     EXPECT_EQ(PlantManagement::场上植物.size(), 1u);
     ASSERT_TRUE(PlantingManagement::instance);
     EXPECT_EQ(PlantingManagement::instance->plantingsCharged, 1);
+    // The soil is thrown up where it went in, and the forest's leaves show the change.
+    EXPECT_NE(world->find("PlantingDust"), nullptr);
+    EXPECT_NE(world->find("ChangeForest"), nullptr);
+    seconds(1);
+    EXPECT_EQ(world->find("PlantingDust"), nullptr);
+}
+
+TEST_F(LawnInBattle, APlantThatStaysItselfShowsOnlyThePlantingDust) {
+    auto* lawn = startBattle(3);
+    ASSERT_NE(lawn, nullptr);
+    PlantGrid* grid = cell(lawn, 2, 3);
+    ToBePlanted::instance->showPlantPreview("SunFlower");
+    pressAt(grid->gameObject().position());
+    ASSERT_TRUE(grid->nowPlant);
+    EXPECT_NE(world->find("PlantingDust"), nullptr);
+    EXPECT_EQ(world->find("ChangeDay"), nullptr);
 }
 
 TEST_F(LawnInBattle, AnyCellTakesAPlantByGod) {
