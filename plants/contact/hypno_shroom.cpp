@@ -1,5 +1,6 @@
 #include "plants/contact/hypno_shroom.h"
 
+#include "platform/log.h"
 #include "platform/templates.h"
 #include "platform/world.h"
 #include "presentation/audio_manager.h"
@@ -12,6 +13,7 @@ void HypnoShroom::beAttackedMoment(int32_t, const PlantReason&, eng::GameObject*
     AudioManager::PlaySoundEffect(kBittenSound);
     world().spawn(kCharmEffect, zombieObject->position(), 0);
     z->切换魅惑状态();
+    eng::log::info(fmt::format("Hypno-shroom charmed a walker in row {0}", row));
     die(std::string(), &gameObject());
 }
 

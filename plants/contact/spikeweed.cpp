@@ -2,6 +2,7 @@
 
 #include "battle/game_management.h"
 #include "environments/forest_slider.h"
+#include "platform/log.h"
 #include "platform/templates.h"
 #include "zombies/zombie.h"
 
@@ -25,7 +26,10 @@ void Spikeweed::onTriggerEnter(eng::Collider& other) {
     if (!obj.compareTag("Zombie")) return;
     auto* z = obj.getComponent<Zombie>();
     if (!z || z->pos_row != row || z->debuff.魅惑) return;
-    if (zombiesInRange.insert(&obj).second) refs_.emplace_back(&obj);
+    if (zombiesInRange.insert(&obj).second) {
+        refs_.emplace_back(&obj);
+        eng::log::info(fmt::format("{0} in row {1}: a walker steps on", gameObject().name(), row));
+    }
     setAttack(true);
 }
 

@@ -6,6 +6,7 @@
 #include "environments/forest_slider.h"
 #include "lawn/plant_grid.h"
 #include "plants/projectiles/straight_bullet.h"
+#include "platform/log.h"
 #include "platform/templates.h"
 #include "platform/world.h"
 #include "zombies/zombie.h"
@@ -43,10 +44,13 @@ void WallNut::afterDamage(const PlantReason& form) {
         return;
     }
     if (!animator) return;
-    if (血量 <= crackedPoint2)
-        animator->setBool("Cracked2", true);
-    else if (血量 <= crackedPoint1)
-        animator->setBool("Cracked1", true);
+    const char* stage = 血量 <= crackedPoint2   ? "Cracked2"
+                        : 血量 <= crackedPoint1 ? "Cracked1"
+                                                : nullptr;
+    if (!stage) return;
+    if (!animator->getBool(stage))
+        eng::log::info(fmt::format("{0} in row {1}: {2}", gameObject().name(), row, stage));
+    animator->setBool(stage, true);
 }
 
 void WallNut::followCracks() {

@@ -80,6 +80,9 @@ void Boom::blast() {
                 plants.emplace_back(p);
         }
     }
+    // What each blast caught, for battle logs and scripted play checks.
+    eng::log::info(fmt::format("{0} blast in row {1}: {2} walkers, {3} plants",
+                               poolTypeName(poolType), row, walkers.size(), plants.size()));
     for (auto& r : walkers)
         if (auto* z = r.get(); z && z->alive) z->beAshAttacked();
     for (auto& r : plants)

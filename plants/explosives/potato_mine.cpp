@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/log.h"
 #include "platform/random.h"
 #include "platform/templates.h"
 #include "platform/world.h"
@@ -62,6 +63,7 @@ void PotatoMine::Explode() {
             continue;
         hit.emplace_back(z);
     }
+    eng::log::info(fmt::format("Potato mine went off in row {0}: {1} walkers", row, hit.size()));
     for (auto& r : hit)
         if (auto* z = r.get()) z->beAttacked(Attack, kDamageKind, kHitSound);
     if (!PotatoExplosion.empty())

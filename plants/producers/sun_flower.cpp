@@ -1,5 +1,6 @@
 #include "plants/producers/sun_flower.h"
 #include "environments/forest_slider.h"
+#include "platform/log.h"
 
 #include <algorithm>
 
@@ -96,6 +97,7 @@ void SunFlower::createToTruth() {
 }
 
 void SunFlower::createSun() {
+    eng::log::info(fmt::format("{0} in row {1} makes a sun", gameObject().name(), row));
     producers::spawnSun(*this, flowersunTemplate, gameObject().position(), sunManagement);
     scheduleNextGlow();
 }

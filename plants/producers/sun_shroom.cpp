@@ -1,5 +1,6 @@
 #include "plants/producers/sun_shroom.h"
 #include "environments/forest_slider.h"
+#include "platform/log.h"
 
 #include <algorithm>
 #include <vector>
@@ -25,6 +26,8 @@ void SunShroom::createToTruth() {
 }
 
 void SunShroom::createSun() {
+    eng::log::info(fmt::format("{0} in row {1} makes a {2} sun", gameObject().name(), row,
+                               grew ? "big" : "small"));
     producers::spawnSun(*this, grew ? BigSun : SmallSun, gameObject().position(), sunManagement);
     invoke("createToTruth", createSunSpeed, [this] { createToTruth(); });
 }
