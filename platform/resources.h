@@ -16,7 +16,8 @@ namespace eng {
 class Template;
 
 namespace resources {
-// Folders searched in order (the source assets, then the generated ones).
+// Folders searched in order. By default: those in $LAWN_ASSETS (colon-separated), then an
+// installed game's own assets, else the build tree's source and generated assets.
 void setRoots(std::vector<std::filesystem::path> roots);
 const std::vector<std::filesystem::path>& roots();
 // Keys with "..", a leading "/" or a backslash are refused.

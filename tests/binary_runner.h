@@ -15,9 +15,9 @@ struct RunResult {
     std::string out;
 };
 
-inline RunResult run(const std::string& args) {
+// Runs a shell command line and keeps its standard output.
+inline RunResult runCommand(const std::string& cmd) {
     RunResult r;
-    std::string cmd = std::string(LAWN_BINARY) + " " + args + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf{};
@@ -26,6 +26,10 @@ inline RunResult run(const std::string& args) {
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
+}
+
+inline RunResult run(const std::string& args) {
+    return runCommand(std::string(LAWN_BINARY) + " " + args + " 2>/dev/null");
 }
 
 // The last line of the output as JSON (discarded when it is not JSON).

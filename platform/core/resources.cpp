@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "platform/animation.h"
@@ -11,6 +12,20 @@
 
 namespace eng::resources {
 namespace {
+// An installed game keeps its assets at a fixed place relative to its binary (bin/ and
+// share/lawn-defence/assets under one prefix), so a moved prefix still works. Nothing when the
+// binary runs from a build tree.
+std::optional<std::filesystem::path> installedAssets() {
+#ifdef LAWN_INSTALLED_ASSETS
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::nullopt;
+    auto dir = (exe.parent_path() / LAWN_INSTALLED_ASSETS).lexically_normal();
+    if (std::filesystem::is_directory(dir, ec)) return dir;
+#endif
+    return std::nullopt;
+}
+
 std::vector<std::filesystem::path> defaultRoots() {
     std::vector<std::filesystem::path> r;
     if (const char* env = std::getenv("LAWN_ASSETS")) {
@@ -18,6 +33,12 @@ std::vector<std::filesystem::path> defaultRoots() {
         std::string part;
         while (std::getline(ss, part, ':'))
             if (!part.empty()) r.emplace_back(part);
+    }
+    // The installed copy holds the source and the generated assets; the build tree's are not
+    // mixed in, so a stale or removed checkout cannot shadow what was installed.
+    if (auto installed = installedAssets()) {
+        r.push_back(*installed);
+        return r;
     }
 #ifdef LAWN_SOURCE_ASSETS
     r.emplace_back(LAWN_SOURCE_ASSETS);
