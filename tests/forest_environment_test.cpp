@@ -2,7 +2,9 @@
 // that hide walkers and pay suns, and the forest battle that shows it all.
 #include <gtest/gtest.h>
 
+#include "battle/static_things.h"
 #include "environments/bushes.h"
+#include "environments/choose_forest_buff.h"
 #include "environments/forest_slider.h"
 #include "environments/leaf_waves.h"
 #include "plants/plant.h"
@@ -369,6 +371,55 @@ TEST_F(ForestBattle, ForestLevelsShowBothMetersAndOtherLevelsNone) {
             EXPECT_FLOAT_EQ(p->slider->getComponent<eng::Slider>()->maxValue(), 100);
         }
         EXPECT_EQ(!world->findObjectsOfType<Bushes>().empty(), c.bushes);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class ForestOptions : public testing_support::WorldTest {};
+
+TEST_F(ForestOptions, DialogStoresTheChosenOptionAndNothingWithoutOne) {
+    struct Case {
+        int pick;  // 0 none, 1 or 2
+        int stored;
+        const char* log;
+    };
+    for (const Case c : {Case{1, 0, "选择1"}, Case{2, 1, "选择2"}, Case{0, 7, nullptr}}) {
+        SCOPED_TRACE(c.pick);
+        StaticThingsManagement::forestBuff = 7;
+        eng::log::clearHistory();
+        auto* host = world->createObject("ChooseForestBuff");
+        auto* dialog = host->addComponent<ChooseForestBuff>();
+        auto widget = [&](const char* name) { return world->createObject(name); };
+        auto* box = widget("Box");
+        auto* t1 = widget("T1")->addComponent<eng::Toggle>();
+        auto* t2 = widget("T2")->addComponent<eng::Toggle>();
+        auto* open = widget("Open")->addComponent<eng::Button>();
+        auto* ok = widget("Ok")->addComponent<eng::Button>();
+        dialog->dialogBox = eng::Ref<eng::GameObject>(box);
+        dialog->toggleOption1 = eng::Ref<eng::GameObject>(&t1->gameObject());
+        dialog->toggleOption2 = eng::Ref<eng::GameObject>(&t2->gameObject());
+        dialog->triggerButton = eng::Ref<eng::GameObject>(&open->gameObject());
+        dialog->confirmButton = eng::Ref<eng::GameObject>(&ok->gameObject());
+        frames(1);
+        EXPECT_FALSE(box->activeSelf());
+        t1->setIsOn(true);
+        open->press();  // opening clears both
+        EXPECT_TRUE(box->activeSelf());
+        EXPECT_FALSE(t1->isOn());
+        if (c.pick == 2) t1->setIsOn(true);  // switched on, then off by the other
+        if (c.pick == 1) t1->setIsOn(true);
+        if (c.pick == 2) t2->setIsOn(true);
+        EXPECT_FALSE(t1->isOn() && t2->isOn());
+        ok->press();
+        EXPECT_EQ(StaticThingsManagement::forestBuff, c.stored);
+        EXPECT_FALSE(box->activeSelf());
+        if (c.log) {
+            EXPECT_TRUE(eng::log::contains(c.log));
+        }
+        world->destroyImmediate(host);
     }
 }
 
