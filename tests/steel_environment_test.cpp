@@ -137,8 +137,7 @@ TEST_F(Steel, TheArcReachesItsTargetInDxOverSpeedSeconds) {
     manager->SpawnBombs();
     auto* bomb = flyingBomb();
     ASSERT_NE(bomb, nullptr);
-    EXPECT_NEAR(bomb->getComponent<eng::Rigidbody>()->velocity.y,
-                at(7, 1).y - 3.6f + 4.905f, 1e-3);
+    EXPECT_NEAR(bomb->getComponent<eng::Rigidbody>()->velocity.y, at(7, 1).y - 3.6f + 4.905f, 1e-3);
     seconds(1.05);
     std::vector<eng::GameObject*> blasts;
     for (auto* b : world->findObjectsOfType<Boom>())
