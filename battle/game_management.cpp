@@ -107,6 +107,10 @@ void GameManagement::dressBackground() {
     } else if (sprite) {
         sprite->sprite = "Sprites/Background/Background" + levelData->mapSuffix;
     }
+    // A larger, dimmed copy fills the bands of a window that is not 16:9.
+    if (auto* backdrop = background->find("Backdrop"))
+        if (auto* look = backdrop->getComponent<eng::SpriteRenderer>())
+            look->sprite = "Sprites/Background/Background" + levelData->mapSuffix;
 }
 
 void GameManagement::初始化游戏() {

@@ -38,11 +38,29 @@ void AudioManager::awake() {
         world().sceneLoaded.add([this](const std::string& s) { OnSceneLoaded(s); });
 }
 
+void AudioManager::update() {
+    if (!registered_) return;
+    const float dt = static_cast<float>(world().clock().unscaledDeltaTime());
+    for (auto& f : fadingOut_) {
+        f.elapsed += dt;
+        f.channel->setVolume(f.from * std::max(0.f, 1 - f.elapsed / kMusicFade));
+        if (f.elapsed >= kMusicFade) f.channel->stop();
+    }
+    std::erase_if(fadingOut_, [](const FadingOut& f) { return f.elapsed >= kMusicFade; });
+    for (auto& f : fadingIn_) {
+        f.elapsed += dt;
+        f.channel->setVolume(musicVolume * std::min(1.f, f.elapsed / kMusicFade));
+    }
+    std::erase_if(fadingIn_, [](const FadingIn& f) { return f.elapsed >= kMusicFade; });
+}
+
 void AudioManager::onDestroy() {
     if (!registered_) return;
     world().sceneLoaded.remove(sceneLoadedSubscription_);
     StopAllSoundEffects();
     StopAllSceneMusic();
+    for (auto& f : fadingOut_) f.channel->stop();
+    fadingOut_.clear();
     if (Instance == this) Instance = nullptr;
 }
 
@@ -165,12 +183,25 @@ eng::AudioChannel* AudioManager::PlaySceneMusic(const eng::ClipPtr& clip, bool l
         eng::log::warn("传入的场景音乐剪辑为空。");
         return nullptr;
     }
+    // The track that the last scene was playing goes on where it was.
+    for (size_t i = 0; i < fadingOut_.size(); ++i) {
+        auto& f = fadingOut_[i];
+        if (!f.channel->clip() || f.channel->clip()->key != clip->key || !f.channel->isPlaying())
+            continue;
+        f.channel->setLoop(loop);
+        sceneMusic_.push_back(std::move(f.channel));
+        fadingOut_.erase(fadingOut_.begin() + static_cast<long>(i));
+        fadingIn_.push_back({sceneMusic_.back().get(), 0});
+        return sceneMusic_.back().get();
+    }
+    const bool crossFade = !fadingOut_.empty();
     auto ch = eng::audio().createChannel();
     ch->setClip(clip);
     ch->setLoop(loop);
-    ch->setVolume(musicVolume);
+    ch->setVolume(crossFade ? 0 : musicVolume);
     ch->play();
     sceneMusic_.push_back(std::move(ch));
+    if (crossFade) fadingIn_.push_back({sceneMusic_.back().get(), 0});
     return sceneMusic_.back().get();
 }
 
@@ -181,12 +212,14 @@ void AudioManager::StopSceneMusic(const eng::ClipPtr& clip) {
         if (ch->clip() && ch->clip()->key == clip->key) {
             ch->setLoop(false);
             ch->stop();
+            std::erase_if(fadingIn_, [&](const FadingIn& f) { return f.channel == ch.get(); });
             sceneMusic_.erase(sceneMusic_.begin() + static_cast<long>(i));
         }
     }
 }
 
 void AudioManager::StopAllSceneMusic() {
+    fadingIn_.clear();
     for (auto& ch : sceneMusic_) {
         ch->setLoop(false);
         ch->stop();
@@ -214,7 +247,14 @@ void AudioManager::ApplyVolumes() {
 
 void AudioManager::OnSceneLoaded(const std::string&) {
     ApplyVolumes();
-    StopAllSceneMusic();
+    // No click: the scene's music fades out while the next scene's fades in.
+    fadingIn_.clear();
+    for (auto& ch : sceneMusic_) {
+        if (!ch->isPlaying()) continue;
+        const float from = ch->volume();
+        fadingOut_.push_back({std::move(ch), from, 0});
+    }
+    sceneMusic_.clear();
 }
 
 LAWN_COMPONENT(AudioManager)

@@ -24,6 +24,7 @@ class AudioManager : public eng::Component {
     std::vector<eng::ClipPtr> soundEffects;
 
     void awake() override;
+    void update() override;
     void onDestroy() override;
 
     // By number, through the live manager (none: only recorded). Static, so any object can
@@ -48,6 +49,15 @@ class AudioManager : public eng::Component {
     // The latest numbers asked for, oldest first (for tests and diagnostics; bounded).
     static inline std::vector<int> requestedEffects;
     size_t sceneMusicCount() const { return sceneMusic_.size(); }
+    size_t fadingMusicCount() const { return fadingOut_.size(); }
+    // Volumes of the scene's music channels, then of those fading out.
+    std::vector<float> musicVolumes() const {
+        std::vector<float> out;
+        for (auto& ch : sceneMusic_) out.push_back(ch->volume());
+        for (auto& f : fadingOut_) out.push_back(f.channel->volume());
+        return out;
+    }
+    static constexpr float kMusicFade = 0.8f;  // seconds
     const std::vector<std::unique_ptr<eng::AudioChannel>>* pool(int index) const;
     static void resetStatics() {
         Instance = nullptr;
@@ -69,6 +79,18 @@ class AudioManager : public eng::Component {
 
     std::map<int, std::vector<std::unique_ptr<eng::AudioChannel>>> effectSources_;
     std::vector<std::unique_ptr<eng::AudioChannel>> sceneMusic_;
+    // Across a scene change the old music fades out (unless the new scene plays the same track,
+    // which then simply goes on) and the new one fades in, on the real clock.
+    struct FadingOut {
+        std::unique_ptr<eng::AudioChannel> channel;
+        float from = 0, elapsed = 0;
+    };
+    struct FadingIn {
+        eng::AudioChannel* channel = nullptr;
+        float elapsed = 0;
+    };
+    std::vector<FadingOut> fadingOut_;
+    std::vector<FadingIn> fadingIn_;
     int sceneLoadedSubscription_ = 0;
     bool registered_ = false;
 };

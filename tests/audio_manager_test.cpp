@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/audio.h"
@@ -146,4 +147,49 @@ TEST_F(AudioTest, ASecondManagerNeverReplacesTheFirst) {
     src->Play();
     EXPECT_TRUE(
         log::contains("[Voice] 未指定要播放的 AudioClip。即将跳过播放。", LogLevel::Warning));
+}
+
+// Across a scene change the music fades instead of cutting, and the same track plays on.
+TEST_F(AudioTest, SceneChangesFadeTheMusicAndKeepTheSameTrackPlaying) {
+    auto assets = dataDir / "assets";
+    std::filesystem::create_directories(assets / "Scenes");
+    for (const char* track : {"Day", "Night"})
+        std::ofstream(assets / "Scenes" / (std::string("Music") + track + ".json"))
+            << R"({"objects": [{"name": "Music", "components": [
+                  {"type": "ManagedAudioSource", "clip": "Sounds/Background/Music_)"
+            << track << R"(", "playOnAwake": true, "loop": true, "isSceneMusic": true}]}]})";
+    auto roots = resources::roots();
+    roots.insert(roots.begin(), assets);
+    resources::setRoots(roots);
+    manager->SetMusicVolume(0.5f);
+
+    ASSERT_TRUE(world->loadSceneNow("MusicDay"));
+    frames(1);
+    ASSERT_EQ(manager->sceneMusicCount(), 1u);
+    const size_t days = playedCount("Music_Day");
+
+    // The same track: nothing starts again and nothing fades.
+    ASSERT_TRUE(world->loadSceneNow("MusicDay"));
+    frames(1);
+    EXPECT_EQ(playedCount("Music_Day"), days);
+    EXPECT_EQ(manager->sceneMusicCount(), 1u);
+    frames(60);
+    EXPECT_EQ(manager->fadingMusicCount(), 0u);
+    EXPECT_EQ(manager->musicVolumes(), std::vector<float>{0.5f});
+
+    // Another track: the day music fades out while the night music fades in.
+    ASSERT_TRUE(world->loadSceneNow("MusicNight"));
+    frames(1);
+    ASSERT_EQ(manager->fadingMusicCount(), 1u);
+    ASSERT_EQ(manager->sceneMusicCount(), 1u);
+    frames(23);  // about half of the fade
+    auto mid = manager->musicVolumes();
+    ASSERT_EQ(mid.size(), 2u);
+    EXPECT_NEAR(mid[0], 0.25f, 0.03f);  // the night music rising
+    EXPECT_NEAR(mid[1], 0.25f, 0.03f);  // the day music falling
+    seconds(AudioManager::kMusicFade);
+    EXPECT_EQ(manager->fadingMusicCount(), 0u);
+    EXPECT_EQ(manager->musicVolumes(), std::vector<float>{0.5f});
+    EXPECT_EQ(playedCount("Music_Night"), 1u);
+    EXPECT_EQ(playedCount("Music_Day"), days);
 }

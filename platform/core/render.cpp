@@ -141,21 +141,10 @@ void drawWorld(World& w, Painter& p) {
             break;
         }
     View view = cam ? cam->view(screen) : View::forScreen({}, 3, screen);
-    if (cam) p.fillRect(view.viewportPx, cam->background);
-    auto drawables = collectDrawables(w);
-    // World drawables stay inside the view; screen-space ones (the canvas) may use the bars.
-    bool clipped = false;
-    for (auto* d : drawables) {
-        if (clipped == d->screenSpace()) {
-            if (clipped)
-                p.popClip();
-            else
-                p.pushClip(view.viewportPx);
-            clipped = !clipped;
-        }
-        d->draw(p, view);
-    }
-    if (clipped) p.popClip();
+    // The world is drawn over the whole window, bands included, so that a scene's backdrop
+    // (drawn larger than the view) fills them instead of bare bars.
+    if (cam) p.fillRect({0, 0, screen.x, screen.y}, cam->background);
+    for (auto* d : collectDrawables(w)) d->draw(p, view);
 }
 
 LAWN_COMPONENT(Camera)

@@ -90,38 +90,50 @@ float Canvas::scaleFor(Vec2 screen) const {
     return std::exp2(lerp(std::log2(w / rw), std::log2(h / rh), t));
 }
 
-float Canvas::scale() const { return scaleFor(worldScreen(*this)); }
+Rect Canvas::areaFor(Vec2 screen) const {
+    float w = std::max(screen.x, 1.f), h = std::max(screen.y, 1.f);
+    if (!fitView) return {0, 0, w, h};
+    constexpr float kAspect = 16.f / 9.f;
+    const float aw = std::min(w, h * kAspect), ah = aw / kAspect;
+    return {(w - aw) / 2, (h - ah) / 2, aw, ah};
+}
+
+float Canvas::scale() const {
+    Rect a = areaFor(worldScreen(*this));
+    return scaleFor({a.w, a.h});
+}
 
 Vec2 Canvas::size() const {
-    Vec2 s = worldScreen(*this);
-    float k = scaleFor(s);
-    return {s.x / k, s.y / k};
+    Rect a = areaFor(worldScreen(*this));
+    float k = scaleFor({a.w, a.h});
+    return {a.w / k, a.h / k};
 }
 
 Vec2 Canvas::screenToCanvas(Vec2 px) const {
-    Vec2 s = worldScreen(*this);
-    float k = scaleFor(s);
-    return {px.x / k, (s.y - px.y) / k};
+    Rect a = areaFor(worldScreen(*this));
+    float k = scaleFor({a.w, a.h});
+    return {(px.x - a.x) / k, (a.y + a.h - px.y) / k};
 }
 
 Vec2 Canvas::canvasToScreen(Vec2 c) const {
-    Vec2 s = worldScreen(*this);
-    float k = scaleFor(s);
-    return {c.x * k, s.y - c.y * k};
+    Rect a = areaFor(worldScreen(*this));
+    float k = scaleFor({a.w, a.h});
+    return {a.x + c.x * k, a.y + a.h - c.y * k};
 }
 
 Rect Canvas::canvasToScreen(Rect c) const {
-    Vec2 s = layoutScreen_.x > 0 ? layoutScreen_ : worldScreen(*this);
-    float k = scaleFor(s);
-    return {c.x * k, s.y - (c.y + c.h) * k, c.w * k, c.h * k};
+    Rect a = areaFor(layoutScreen_.x > 0 ? layoutScreen_ : worldScreen(*this));
+    float k = scaleFor({a.w, a.h});
+    return {a.x + c.x * k, a.y + a.h - (c.y + c.h) * k, c.w * k, c.h * k};
 }
 
 void Canvas::layout(Vec2 screenPx) {
     layoutScreen_ = screenPx;
     nodes_.clear();
     graphics_.clear();
-    float k = scaleFor(screenPx);
-    Rect root{0, 0, screenPx.x / k, screenPx.y / k};
+    Rect area = areaFor(screenPx);
+    float k = scaleFor({area.w, area.h});
+    Rect root{0, 0, area.w / k, area.h / k};
     GameObject& self = gameObject();
     float alpha = 1;
     bool inter = true, blocks = true;
@@ -185,7 +197,8 @@ void Canvas::build(GameObject& o, int parent, Rect parentRect, Rect clip, float 
 void Canvas::draw(Painter& p, const View&) {
     Vec2 screen = p.size();
     layout(screen);
-    float k = scaleFor(screen);
+    const Rect area = areaFor(screen);
+    float k = scaleFor({area.w, area.h});
     // Clip stack: the node index where each pushed clip ends.
     int clipEnds[64];
     int depth = 0;

@@ -92,6 +92,9 @@ class Canvas : public Drawable {
     // Sorted among world drawables by layer and order (so a world sprite on a higher layer,
     // such as an end screen, covers it); otherwise drawn over the whole world.
     bool sortWithWorld = false;
+    // Laid out over the lawn's 16:9 view (centred in the window) instead of the whole window,
+    // so a HUD stays on the lawn at any window shape.
+    bool fitView = false;
 
     Canvas() { sortingLayer = "UI"; }
     bool screenSpace() const override { return true; }
@@ -101,6 +104,8 @@ class Canvas : public Drawable {
 
     // Pixels per canvas unit for a window of `screenPx`.
     float scaleFor(Vec2 screenPx) const;
+    // The part of a window of `screenPx` that the canvas covers (pixels, top-left origin).
+    Rect areaFor(Vec2 screenPx) const;
     float scale() const;  // for the world's current screen size
     Vec2 size() const;    // canvas units
     Vec2 screenToCanvas(Vec2 px) const;
@@ -118,7 +123,8 @@ class Canvas : public Drawable {
         b.field("referenceResolution", &Canvas::referenceResolution)
             .field("screenMatch", &Canvas::screenMatch)
             .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-            .field("sortWithWorld", &Canvas::sortWithWorld);
+            .field("sortWithWorld", &Canvas::sortWithWorld)
+            .field("fitView", &Canvas::fitView);
     }
 
   private:
