@@ -136,4 +136,25 @@ TEST_F(ConveyorTest, AnEmptyListWarnsAtEveryIntervalAndTheBattleGoesOn) {
     EXPECT_TRUE(GameManagement::instance->游戏进行);
 }
 
+TEST_F(ConveyorTest, ANameListedTwiceComesTwiceAsOften) {
+    auto* belt = startBelt();
+    ASSERT_NE(belt, nullptr);
+    GameManagement::levelData->plantCards = {"WallNut", "TallNut", "WallNut"};
+    int wallNuts = 0, tallNuts = 0;
+    for (int round = 0; round < 30; ++round) {
+        for (size_t i = 0; i < ConveyorManager::kMaxCards; ++i) belt->spawnOne();
+        while (!belt->activeCards.empty()) {
+            const std::string name = cardAt(belt, 0)->PlantStruct.plantName;
+            (name == "WallNut" ? wallNuts : tallNuts) += 1;
+            EXPECT_TRUE(name == "WallNut" || name == "TallNut") << name;
+            belt->RemoveCard(belt->activeCards[0].get());
+        }
+        frames(1);
+    }
+    EXPECT_EQ(wallNuts + tallNuts, 330);
+    // Two in three draws; far from an even split over 330 draws.
+    EXPECT_GT(wallNuts, 190);
+    EXPECT_LT(wallNuts, 250);
+}
+
 }  // namespace
