@@ -37,6 +37,7 @@ const Look kForestNight{"Forest",     5, false, "_ForestNight", "_Forest", "_For
                         &kForestRows5};
 const Look kPolluted{"Forest", 5, true, "_Forest_P", "_Forest", "_ForestBattle", &kForestRows5};
 const Look kSteel{"Steel", 5, true, "_Steel", "_Steel", "_Day", &kSteelRows5};
+const Look kSnow{"SnowIce", 5, true, "_Snow", "_Snow", "_Day", &kLawnRows5};
 
 struct Rules {
     bool choosable = false;
@@ -169,6 +170,14 @@ const std::vector<Row>& table() {
                       "Spikeweed",       "ForestSpikeweed", "MelonPult",        "ForestMelonPult",
                       "OakArcher",       "SmallPuff",       "ForestSmallPuff",  "SunShroom",
                       "ForestSunShroom", "FumeShroom",      "ForestFumeShroom", "WoodWallNut"}});
+        // The snow lawn's variants (snow pea, winter melon, winter sunflower) grow from the
+        // plain cards; the torchwood keeps warm through the chills.
+        t.push_back({71,
+                     "雪地 - 1 - 1",
+                     &kSnow,
+                     {.slotScale = 0.86f},
+                     {"SunFlower", "CommonShooter", "Repeater", "WallNut", "MelonPult", "Squash",
+                      "PotatoMine", "Torchwood", "Wood", "Spikeweed", "CherryBomb"}});
         t.push_back({81, "钢铁 - 1 - 1", &kSteel, faithHill, steel});
         t.push_back({201,
                      "<color=red>琥珀联动</color>",

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "plants/plant.h"
+#include "plants/projectiles/straight_bullet.h"
 #include "platform/random.h"
 #include "platform/templates.h"
 
@@ -14,7 +15,11 @@ void Winter::chill() {
     std::vector<Plant*> plants;
     for (auto* p : found)
         if (!p->deathHandled() && !p->gameObject().destroyed()) plants.push_back(p);
-    if (!plants.empty()) plants[eng::rng().range(0, static_cast<int>(plants.size()))]->cold();
+    if (!plants.empty()) {
+        Plant* picked = plants[eng::rng().range(0, static_cast<int>(plants.size()))];
+        picked->cold();
+        projectiles::spawnEffect(frostEffect, picked->gameObject().position());
+    }
     ++times;
     invoke("chill", times < kEarlyChills ? kEarlyGap : kLateGap);
 }

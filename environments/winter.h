@@ -2,6 +2,7 @@
 // The cold of a snowy lawn: on the object that holds the lawn's plants, it chills one of them
 // now and then, more often as the battle goes on.
 #include <cstdint>
+#include <string>
 
 #include "platform/objects.h"
 
@@ -13,6 +14,7 @@ class Winter : public eng::Component {
     static constexpr int32_t kEarlyChills = 3;
 
     int32_t times = 0;
+    std::string frostEffect;  // shown on the plant a chill picks
 
     void start() override;
     // Makes one active plant below this object cold, chosen at random; then books the next.
@@ -20,6 +22,8 @@ class Winter : public eng::Component {
 
     template <class B>
     static void describe(B& b) {
-        b.field("times", &Winter::times).op("chill", &Winter::chill);
+        b.field("times", &Winter::times)
+            .field("frostEffect", &Winter::frostEffect)
+            .op("chill", &Winter::chill);
     }
 };

@@ -31,6 +31,7 @@ const InsertionMap<环境信息>& 关卡返回代码::环境模式() {
                                "森林 - 1 - 4", "森林 - 1 - 5", "森林 - 1 - 6",
                                "森林 - 2 - 1", "森林 - 2 - 2", "森林 - 3 - 1"};
         for (int i = 0; i < 9; ++i) 添加环境模式(out, 51 + i, names[i], EnvironmentType::Forest);
+        添加环境模式(out, 71, "雪地 - 1 - 1", EnvironmentType::SnowIce);
         return out;
     }();
     return m;

@@ -57,6 +57,7 @@ const LookCase kLooks[] = {
     {51, "Forest"},
     {57, "ForestNight"},
     {59, "PollutedForest"},
+    {71, "Snow"},
     {81, "Steel"},
 };
 // clang-format on

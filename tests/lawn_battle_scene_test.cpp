@@ -5,6 +5,7 @@
 #include "battle/begin_management.h"
 #include "battle/event_handler.h"
 #include "battle_fixture.h"
+#include "environments/winter.h"
 #include "plants_fixture.h"
 #include "progress/level_manager_static.h"
 
@@ -45,6 +46,35 @@ TEST_F(LawnInBattle, ForestCardsBecomeForestPlants) {
     EXPECT_NE(world->find("ChangeForest"), nullptr);
     seconds(1);
     EXPECT_EQ(world->find("PlantingDust"), nullptr);
+}
+
+TEST_F(LawnInBattle, TheSnowLevelGrowsWinterVariantsAndChillsItsPlants) {
+    auto* lawn = startBattle(71);
+    ASSERT_NE(lawn, nullptr);
+    auto* winter = lawn->getComponent<Winter>();
+    ASSERT_NE(winter, nullptr);
+    struct Case {
+        const char* card;
+        const char* grows;
+        int column;
+    } cases[] = {{"CommonShooter", "SnowPea", 1},
+                 {"MelonPult", "WinterMelonPult", 2},
+                 {"SunFlower", "WinterSunFlower", 3}};
+    for (const auto& c : cases) {
+        PlantGrid* grid = cell(lawn, c.column, 2);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->EnvironmentString, "SnowIce");
+        ToBePlanted::instance->showPlantPreview(c.card);
+        pressAt(grid->gameObject().position());
+        ASSERT_TRUE(grid->nowPlant) << c.card;
+        EXPECT_EQ(grid->nowPlant->gameObject().name(), c.grows);
+    }
+    EXPECT_NE(world->find("ChangeSnowIce"), nullptr);
+    seconds(39);
+    EXPECT_EQ(winter->times, 0);
+    for (int i = 0; i < 180 && winter->times == 0; ++i) frames(1);
+    EXPECT_EQ(winter->times, 1);
+    EXPECT_NE(world->find("Frost"), nullptr);  // on the plant it picked
 }
 
 TEST_F(LawnInBattle, APlantThatStaysItselfShowsOnlyThePlantingDust) {
