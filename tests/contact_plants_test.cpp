@@ -129,9 +129,11 @@ TEST_F(ContactPlants, IntensifiedWallNutTakesThreeQuartersAndArmourGoesFirst) {
     EXPECT_EQ(nut->血量, 4000 - 37 - 55);
     nut->increaseMaxHP(200000);
     EXPECT_EQ(nut->最大血量, Plant::kMaxHpCap);
+    eng::Ref<eng::GameObject> ref(&nut->gameObject());
     nut->beAttacked(100000, std::string("zombie"), nullptr);
-    frames(1);
     EXPECT_TRUE(nut->deathHandled());
+    frames(1);
+    EXPECT_FALSE(ref);
 }
 
 TEST_F(ContactPlants, ForestWallNutHealsDoubleAndPoisonsItsBiter) {

@@ -191,7 +191,8 @@ TEST_F(HudTest, SunCounterFitsEveryAmountOnOneLine) {
         {150, true}, {9990, true}, {20000000, false}, {2147483647, false}, {-2147483647, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sun);
-        counter()->addSun(c.sun - counter()->GetSunNum());
+        counter()->nowSun = c.sun;
+        counter()->addSun(0);  // shows it
         frames(1);
         auto canvas = eng::createSoftwareCanvas(1280, 720);
         eng::drawWorld(*world, canvas->painter());
