@@ -649,4 +649,44 @@ TEST_F(WalkerBehaviour, HiddenWalkerStaysHiddenAndLetsOutWalkersOfTheLevel) {
     EXPECT_EQ(cones, 1);
 }
 
+// ---------------------------------------------------------------- counted once
+
+TEST_F(WalkerBehaviour, AWalkerKilledInTheFrameOfItsSummonVaultOrRevivalLeavesTheCountOnce) {
+    spawnerHere();
+    struct Case {
+        const char* kind;
+        void (*act)(Zombie&);
+    };
+    const Case cases[] = {
+        {"BoneZombie",
+         [](Zombie& z) {
+             auto& b = static_cast<BoneZombie&>(z);
+             b.lifeNumber = 1;
+             b.revive();
+         }},
+        {"ChickenZombie", [](Zombie& z) { static_cast<ChickenZombie&>(z).CreateChicken(); }},
+        {"PolevaulterZombie", [](Zombie& z) { static_cast<PolevaulterZombie&>(z).关闭碰撞箱(); }},
+        {"ForestHiddenZombie", [](Zombie& z) { static_cast<HiddenZombie&>(z).CreateZombie(); }},
+    };
+    float y = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto* bystander = kind<Zombie>("ZombieNormal", {4, y + 1});
+        auto* z = kind<Zombie>(c.kind, {3, y});
+        ASSERT_NE(z, nullptr);
+        auto& count = ZombieManagement::场上僵尸;
+        count = {eng::Ref<eng::GameObject>(&z->gameObject()),
+                 eng::Ref<eng::GameObject>(&bystander->gameObject())};
+        c.act(*z);
+        z->beAttacked(100000, 0, -1);
+        z->LawnMowerDie();
+        z->die();
+        ASSERT_EQ(count.size(), 1u);
+        EXPECT_EQ(count.front().get(), &bystander->gameObject());
+        frames(1);
+        count.clear();
+        y += 4;
+    }
+}
+
 }  // namespace

@@ -269,7 +269,7 @@ void BoneZombie::split() {
         invoke("disappear", 2.0, [this] { disappear(); });
         return;
     }
-    AudioManager::PlaySoundEffect(Sfx::WalkerFall);
+    AudioManager::PlaySoundEffect(Sfx::BoneRattle);
     invoke("revive",
            static_cast<double>(
                eng::rng().range(static_cast<float>(kReviveMin), static_cast<float>(kReviveMax))),

@@ -157,7 +157,7 @@ void HunterZombie::Shoot() {
         eng::Vec2 at = p->gameObject().position();
         p->beAttacked(kShot, std::nullopt, nullptr);
         walker_parts::effect(Blast, at, 1.0);
-        AudioManager::PlaySoundEffect(Sfx::FireHit);
+        AudioManager::PlaySoundEffect(Sfx::SniperShot);
     }
     setBool(*this, "Shoot", false);
     invoke("EnterShoot", kNextAim, [this] { EnterShoot(); });
@@ -254,6 +254,7 @@ void FireGun_Fire::update() {
 
 void FireGun_Fire::Attack() {
     auto plants = Plants;  // a burnt plant may leave the list
+    if (!plants.empty()) AudioManager::PlaySoundEffect(Sfx::FlameThrow);
     for (auto& ref : plants)
         if (auto* p = ref.get(); p && p->row == pos_row)
             p->beAttacked(attack, std::nullopt, FatherZombie.get());
