@@ -3,11 +3,22 @@
 add_library(lawn_warnings INTERFACE)
 target_compile_options(lawn_warnings INTERFACE -Wall -Wextra -Werror)
 
+# float-cast-overflow is not part of "undefined": a float cast outside the target's range is.
 add_library(lawn_sanitizers INTERFACE)
-if(LAWN_SANITIZE)
+if(LAWN_SANITIZE OR LAWN_FUZZ)
   target_compile_options(lawn_sanitizers INTERFACE
-    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  target_link_options(lawn_sanitizers INTERFACE -fsanitize=address,undefined)
+    -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+  target_link_options(lawn_sanitizers INTERFACE -fsanitize=address,undefined,float-cast-overflow)
+endif()
+if(LAWN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "LAWN_FUZZ needs clang (libFuzzer): use the fuzz preset")
+  endif()
+  # Coverage for the fuzzer in every object of ours; only the fuzz targets link its main. Clang
+  # 14's check of indirect call types cannot assemble coroutines ("difference across sections").
+  target_compile_options(lawn_sanitizers INTERFACE -fsanitize=fuzzer-no-link
+                                                   -fno-sanitize=function)
 endif()
 
 # lawn_target_flags(TARGET [NO_SANITIZERS]): our warnings and, in a sanitizer build, the

@@ -20,7 +20,9 @@
 //     "children": [ { "name": "Shadow", ... }, { "template": "Prefabs/Common/Halo" } ] }
 // A scene is { "name": "...", "objects": [ ... ] }. Object references in fields are paths from
 // the template root ("Head/Eye", "." for the root) or, in scenes, from a root name ("Canvas/Bank").
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,14 +74,26 @@ struct Codec<bool> {
     static bool fits(const Json& j) { return j.is_boolean(); }
     static bool get(const Json& j, const RefResolver&) { return j.get<bool>(); }
 };
+// A whole number in lo..hi, written as an integer or as a float without a fraction; checked
+// before any conversion, since casting a float outside the target's range is undefined.
+inline bool wholeNumberIn(const Json& j, long long lo, long long hi) {
+    if (j.is_number_unsigned())
+        return hi >= 0 && j.get<unsigned long long>() <= (unsigned long long)hi;
+    if (j.is_number_integer()) return j.get<long long>() >= lo && j.get<long long>() <= hi;
+    if (!j.is_number_float()) return false;
+    const double d = j.get<double>();
+    return d >= double(lo) && d <= double(hi) && d == std::trunc(d);
+}
+inline long long wholeNumber(const Json& j) {
+    return j.is_number_float() ? static_cast<long long>(j.get<double>()) : j.get<long long>();
+}
 template <>
 struct Codec<int> {
     static std::string name() { return "integer"; }
     static bool fits(const Json& j) {
-        return j.is_number_integer() ||
-               (j.is_number_float() && j.get<double>() == static_cast<long long>(j.get<double>()));
+        return wholeNumberIn(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     }
-    static int get(const Json& j, const RefResolver&) { return static_cast<int>(j.get<double>()); }
+    static int get(const Json& j, const RefResolver&) { return static_cast<int>(wholeNumber(j)); }
 };
 template <>
 struct Codec<float> {
@@ -134,7 +148,10 @@ template <class E>
 requires std::is_enum_v<E>
 struct Codec<E> {
     static std::string name() { return "integer"; }
-    static bool fits(const Json& j) { return j.is_number_integer(); }
+    static bool fits(const Json& j) {
+        return j.is_number_integer() &&
+               wholeNumberIn(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    }
     static E get(const Json& j, const RefResolver&) { return static_cast<E>(j.get<int>()); }
 };
 template <class V>

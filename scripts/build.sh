@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # build.sh PRESET [cmake --build options...]: configures build/PRESET from CMakePresets.json on
-# first use, then builds incrementally. Presets: release, dev (default), asan.
+# first use, then builds incrementally. Presets: release, dev (default), asan, fuzz (clang-14,
+# the libFuzzer targets only).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-dev}; shift || true

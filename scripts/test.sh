@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: a normal build, then the address/undefined-behaviour build.
+# Sets up, builds and runs every test: a normal build, then the address/undefined-behaviour build,
+# then a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -22,3 +23,6 @@ fi
 ./scripts/build.sh asan
 (cd build/asan && SDL_RENDER_DRIVER=software ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs" --timeout 600)
+
+# Fuzzing smoke: long runs are for people (scripts/fuzz.sh with more seconds).
+./scripts/fuzz.sh 20

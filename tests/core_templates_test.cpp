@@ -110,7 +110,7 @@ TEST_F(TemplateTest, BadFieldsAreReportedWithFileAndPathAndTheObjectIsSkipped) {
 TEST_F(TemplateTest, MalformedJsonAndMissingTemplatesFallBack) {
     write("Prefabs/Torn.json", R"({"name": "Torn", )");
     EXPECT_EQ(world->spawn("Prefabs/Torn"), nullptr);
-    EXPECT_TRUE(log::contains("Torn.json: not valid JSON", LogLevel::Error));
+    EXPECT_TRUE(log::contains("Torn.json: /: not valid JSON", LogLevel::Error));
     EXPECT_EQ(world->spawn("Prefabs/Missing"), nullptr);
     EXPECT_TRUE(log::contains("Template not found: Prefabs/Missing", LogLevel::Warning));
     EXPECT_EQ(world->spawn("../../etc/passwd"), nullptr);

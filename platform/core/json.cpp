@@ -1,16 +1,121 @@
 #include "platform/json.h"
 
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
 #include "platform/log.h"
 
 namespace eng {
+namespace {
+
+// Builds the document itself, so that every problem can name the JSON path it was found at,
+// nesting stays within what the recursive readers of loaded data can walk, and every number
+// fits the game's float fields.
+class Builder {
+  public:
+    using string_t = Json::string_t;
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using binary_t = Json::binary_t;
+
+    Json root;
+    std::string error;  // "<json path>: <what>", empty on success
+
+    bool null() { return put(Json()); }
+    bool boolean(bool v) { return put(Json(v)); }
+    bool number_integer(number_integer_t v) { return put(Json(v)); }
+    bool number_unsigned(number_unsigned_t v) { return put(Json(v)); }
+    bool number_float(number_float_t v, const string_t& text) {
+        if (!(std::fabs(v) <= FLT_MAX))
+            return fail(
+                fmt::format("number {0} is out of range (at most {1} either way)", text, FLT_MAX));
+        return put(Json(v));
+    }
+    bool string(string_t& v) { return put(Json(std::move(v))); }
+    bool binary(binary_t& v) { return put(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return open(Json::object()); }
+    bool key(string_t& k) {
+        stack_.back().key = std::move(k);
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(Json::array()); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        return fail(std::string("not valid JSON: ") + e.what());
+    }
+
+  private:
+    struct Frame {
+        Json* value;
+        std::string key;  // the member being read, in an object
+    };
+    std::vector<Frame> stack_;
+    bool done_ = false;
+
+    Json* slot(Json v) {
+        if (stack_.empty()) {
+            root = std::move(v);
+            done_ = true;
+            return &root;
+        }
+        Frame& f = stack_.back();
+        if (f.value->is_array()) {
+            f.value->push_back(std::move(v));
+            return &f.value->back();
+        }
+        return &((*f.value)[f.key] = std::move(v));
+    }
+    bool put(Json v) {
+        slot(std::move(v));
+        if (!stack_.empty()) stack_.back().key.clear();
+        return true;
+    }
+    bool open(Json v) {
+        if (stack_.size() >= kMaxJsonDepth)
+            return fail(fmt::format("nested deeper than {0} levels", kMaxJsonDepth));
+        stack_.push_back({slot(std::move(v)), {}});
+        return true;
+    }
+    bool close() {
+        stack_.pop_back();
+        if (!stack_.empty()) stack_.back().key.clear();
+        return true;
+    }
+    bool fail(const std::string& what) {
+        // Outer containers hold the element being read as their last; the innermost has not
+        // stored it yet.
+        std::string path;
+        for (size_t i = 0; i < stack_.size(); ++i) {
+            const Frame& f = stack_[i];
+            if (f.value->is_array())
+                path += "/" + std::to_string(f.value->size() - (i + 1 < stack_.size() ? 1 : 0));
+            else if (!f.key.empty())
+                path += "/" + f.key;
+        }
+        error = fmt::format("{0}: {1}", path.empty() ? "/" : path, what);
+        return false;
+    }
+};
+
+}  // namespace
 
 std::optional<Json> parseJson(std::string_view text, std::string_view source) {
+    Builder b;
+    bool ok = false;
     try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        log::error(fmt::format("{0}: not valid JSON: {1}", source, e.what()));
+        ok = Json::sax_parse(text.begin(), text.end(), &b);
+    } catch (const Json::exception& e) {
+        // Not expected from the reader, but a JSON error of any kind is the file's fault.
+        b.error = fmt::format("/: not valid JSON: {0}", e.what());
+    }
+    if (!ok) {
+        log::error(fmt::format("{0}: {1}", source, b.error.empty() ? "not valid JSON" : b.error));
         return std::nullopt;
     }
+    return std::move(b.root);
 }
 
 const char* jsonKind(const Json& j) {

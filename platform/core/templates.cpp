@@ -114,9 +114,14 @@ std::map<std::string, int>& errorCounts() {
     return m;
 }
 
+// Objects nested deeper than this (counting included templates) are refused: copying and
+// destroying the tree walk it recursively.
+constexpr int kMaxObjectDepth = 200;
+
 struct Parser {
     std::string source;
     std::set<std::string> nesting;  // template keys being expanded, against cycles
+    int depth = 0;                  // objects above the one being read
     bool ok = true;
 
     void fail(const std::string& path, const std::string& what) {
@@ -140,6 +145,17 @@ struct Parser {
 
     // Returns false when this object (and its subtree) must be left out.
     bool node(const Json& j, const std::string& path, TemplateNode& out) {
+        if (depth >= kMaxObjectDepth) {
+            fail(path, fmt::format("objects nested deeper than {0} levels", kMaxObjectDepth));
+            return false;
+        }
+        ++depth;
+        bool kept = readNode(j, path, out);
+        --depth;
+        return kept;
+    }
+
+    bool readNode(const Json& j, const std::string& path, TemplateNode& out) {
         if (!j.is_object()) {
             fail(path, expected("object", j));
             return false;
@@ -161,7 +177,7 @@ struct Parser {
                 fail(path + "/template", fmt::format("template \"{0}\" not found", key));
                 return false;
             }
-            Parser inner{key, nesting};
+            Parser inner{key, nesting, depth};
             inner.nesting.insert(key);
             if (!inner.node(*json, "", out)) {
                 fail(path + "/template", fmt::format("template \"{0}\" is unusable", key));
@@ -193,7 +209,7 @@ struct Parser {
             const Json& l = j["layer"];
             if (l.is_string())
                 out.layer = layers::define(l.get<std::string>());
-            else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32)
+            else if (l.is_number_integer() && fields::wholeNumberIn(l, 0, 31))
                 out.layer = l.get<int>();
             else
                 good = false, fail(path + "/layer", expected("layer name or 0..31", l));

@@ -40,6 +40,11 @@ struct TreeRay {
     F fn;
     float RayCastCallback(const b2RayCastInput& in, int32 id) { return fn(in, id); }
 };
+// Spelled out for compilers without aggregate deduction (clang 14, the fuzz build).
+template <class F>
+TreeQuery(F) -> TreeQuery<F>;
+template <class F>
+TreeRay(F) -> TreeRay<F>;
 
 class TriggerPhysics final : public Physics {
   public:
