@@ -4,23 +4,24 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace app {
 namespace {
-bool parseInt(std::string_view s, long long& out) {
+// One grammar for every number: plain decimal digits, a sign only in front, for reals a fraction
+// and an exponent; no spaces, no hex, no infinity. Out of range is refused, never clamped.
+template <class N>
+bool parseNumber(std::string_view s, N& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+    if (ec != std::errc() || p != s.data() + s.size()) return false;
+    if constexpr (std::is_floating_point_v<N>) return std::isfinite(out);
+    return true;
 }
-bool parseUnsigned(std::string_view s, uint64_t& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size() && !s.empty() && s[0] != '-';
-}
-bool parseDouble(std::string_view s, double& out) {
-    std::string copy(s);
-    char* end = nullptr;
-    out = std::strtod(copy.c_str(), &end);
-    return !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(out);
-}
+
+constexpr long long kMaxLevel = 100000;
+constexpr long long kMaxFrames = 10'000'000;  // about two days at 60 frames a second
+constexpr double kMaxSeconds = 86400;         // a day of game time
+constexpr double kMinSpeed = 0.05, kMaxSpeed = 1000;
 }  // namespace
 
 std::string usageText() {
@@ -83,39 +84,44 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         } else if (a == "--level") {
             long long n;
             if ((v = need(i, "--level"))) {
-                if (!parseInt(v, n) || n < 0 || n > 100000)
-                    r.error = "--level needs a level number, got \"" + std::string(v) + "\"";
+                if (!parseNumber(std::string_view(v), n) || n < 0 || n > kMaxLevel)
+                    r.error = "--level needs a level number from 0 to " +
+                              std::to_string(kMaxLevel) + ", got \"" + std::string(v) + "\"";
                 else
                     o.level = static_cast<int>(n);
             }
         } else if (a == "--seed") {
             if ((v = need(i, "--seed"))) {
-                if (!parseUnsigned(v, o.seed))
-                    r.error = "--seed needs a whole number, got \"" + std::string(v) + "\"";
+                if (!parseNumber(std::string_view(v), o.seed))
+                    r.error =
+                        "--seed needs a whole number of 0 or more, got \"" + std::string(v) + "\"";
                 else
                     o.seedGiven = true;
             }
         } else if (a == "--frames") {
             long long n;
             if ((v = need(i, "--frames"))) {
-                if (!parseInt(v, n) || n < 0)
-                    r.error = "--frames needs a frame count, got \"" + std::string(v) + "\"";
+                if (!parseNumber(std::string_view(v), n) || n < 0 || n > kMaxFrames)
+                    r.error = "--frames needs a frame count from 0 to " +
+                              std::to_string(kMaxFrames) + ", got \"" + std::string(v) + "\"";
                 else
                     o.frames = n;
             }
         } else if (a == "--seconds") {
             double s;
             if ((v = need(i, "--seconds"))) {
-                if (!parseDouble(v, s) || s < 0)
-                    r.error = "--seconds needs a number of seconds, got \"" + std::string(v) + "\"";
+                if (!parseNumber(std::string_view(v), s) || s < 0 || s > kMaxSeconds)
+                    r.error = "--seconds needs a number of seconds from 0 to 86400, got \"" +
+                              std::string(v) + "\"";
                 else
                     o.seconds = s;
             }
         } else if (a == "--speed") {
             double s;
             if ((v = need(i, "--speed"))) {
-                if (!parseDouble(v, s) || s <= 0 || s > 1000)
-                    r.error = "--speed needs a number above 0, got \"" + std::string(v) + "\"";
+                if (!parseNumber(std::string_view(v), s) || s < kMinSpeed || s > kMaxSpeed)
+                    r.error =
+                        "--speed needs a number from 0.05 to 1000, got \"" + std::string(v) + "\"";
                 else
                     o.speed = s;
             }

@@ -2,8 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "app/input_script.h"
@@ -24,6 +22,17 @@ LevelLauncher& launcher() {
 }
 constexpr const char* kFirstScene = "Title";
 constexpr double kFixedFrame = 1.0 / 60.0;
+// A script is a few hundred lines; a larger one is a mistake, and would take memory by the GB.
+constexpr size_t kMaxScriptBytes = 2u << 20;
+
+// The reason a failed write gave, from the log line that named the file.
+std::string lastErrorAbout(const std::string& path) {
+    const auto& lines = eng::log::history();
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        if (it->level >= eng::LogLevel::Error && it->text.find(path) != std::string::npos)
+            return it->text;
+    return "the backend gave no reason";
+}
 }  // namespace
 
 void setLevelLauncher(LevelLauncher fn) { launcher() = std::move(fn); }
@@ -38,15 +47,15 @@ int runGame(const Options& o) {
 
     std::optional<InputScript> script;
     if (o.inputFile) {
-        std::ifstream in(*o.inputFile);
-        if (!in) {
-            std::fprintf(stderr, "cannot read input script %s\n", o.inputFile->c_str());
+        std::string why;
+        auto text = eng::files::readRegularFile(*o.inputFile, kMaxScriptBytes, &why);
+        if (!text) {
+            std::fprintf(stderr, "lawn-defence: input script %s %s\n", o.inputFile->c_str(),
+                         why.empty() ? "does not exist" : why.c_str());
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
         std::string err;
-        script = InputScript::parse(ss.str(), err);
+        script = InputScript::parse(*text, err);
         if (!script) {
             std::fprintf(stderr, "%s: %s\n", o.inputFile->c_str(), err.c_str());
             return 2;
@@ -117,15 +126,18 @@ int runGame(const Options& o) {
         }
     }
 
+    int status = 0;
     if (o.screenshot && !backend->screenshot(world, *o.screenshot)) {
-        std::fprintf(stderr, "could not write the screenshot %s\n", o.screenshot->c_str());
+        std::fprintf(stderr, "lawn-defence: could not write the screenshot %s (%s)\n",
+                     o.screenshot->c_str(), lastErrorAbout(*o.screenshot).c_str());
+        status = 1;
     }
     stats.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
     if (o.report) {
         std::printf("%s\n", buildReport(world, stats).dump().c_str());
         std::fflush(stdout);
     }
-    return 0;
+    return status;
 }
 
 }  // namespace app

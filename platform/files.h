@@ -11,8 +11,14 @@
 
 namespace eng::files {
 
+// Files read from the data folder (and scripts) are refused past this size.
+inline constexpr size_t kMaxReadBytes = 4u << 20;
+
 void setDataDir(std::filesystem::path dir);
+// Empty when no safe folder was found: nothing is read or saved then.
 const std::filesystem::path& dataDir();
+// XDG or HOME; without them a per-user folder under the temporary folder, made 0700 and used
+// only when it is a real folder of ours; else empty, with a warning.
 std::filesystem::path defaultDataDir();
 
 // The absolute path of a relative one inside the data folder; nothing when it would escape.
@@ -20,7 +26,12 @@ std::optional<std::filesystem::path> resolve(std::string_view relative);
 
 bool exists(std::string_view relative);
 bool isDirectory(std::string_view relative);
-std::optional<std::string> readText(std::string_view relative);
+// Reads a regular file of at most kMaxReadBytes. Nothing when it is missing; when it exists but
+// cannot be used (a folder, a pipe, too large, unreadable) also nothing, with the reason in `why`.
+std::optional<std::string> readText(std::string_view relative, std::string* why = nullptr);
+// The same for any path (scripts given on the command line), with its own size cap.
+std::optional<std::string> readRegularFile(const std::filesystem::path& path, size_t limit,
+                                           std::string* why);
 bool writeText(std::string_view relative, std::string_view content);  // atomic, makes folders
 bool createDirectories(std::string_view relative);
 bool removeAll(std::string_view relative);

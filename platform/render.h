@@ -52,8 +52,17 @@ class Painter {
     virtual void popClip() = 0;
 };
 
-// Natural size of a sprite in SVG user units (from its width/height or viewBox); {0,0} if missing.
+// No sprite is rasterised larger than this on either side.
+inline constexpr int kMaxSpriteSide = 4096;
+
+// Natural size of a sprite in SVG user units (from its width/height or viewBox); {0,0} if missing,
+// or (with an error naming it) larger than kMaxSpriteSide.
 Vec2 spriteNaturalSize(std::string_view key);
+// The same read from the text of an SVG file; `source` names it in messages.
+Vec2 svgNaturalSize(std::string_view text, std::string_view source);
+// Pixels along the long side to rasterise a sprite drawn `longSidePx` long: 1..kMaxSpriteSide,
+// exact or in coarse steps that keep the texture cache small.
+int spriteRasterSide(float longSidePx, bool exact);
 
 // How world units map to the output: a 16:9 view of half-height 3 around the camera, widened for
 // wider windows and letterboxed for narrower ones.

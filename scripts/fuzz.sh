@@ -22,7 +22,7 @@ seeds() {
     templates) echo assets/Prefabs assets/Scenes ;;
     animation) echo assets/Animations ;;
     schedule) echo assets/Json/ZombieData ;;
-    input_script) echo tests/data/scripts ;;
+    input_script) echo fuzz/seeds/input_script ;;
     prefs) echo fuzz/seeds/prefs ;;
     svg_size) echo assets/Sprites ;;
   esac

@@ -26,12 +26,22 @@ void SunManagement::scheduleNext() {
     invoke(createFunc, eng::rng().range(minInterval, maxInterval));
 }
 
+namespace {
+// Once the battle is won or lost, no more sun falls (on the trophy screen it would pile up).
+bool battleOver() {
+    auto* gm = GameManagement::instance.get();
+    return gm && gm->outcome() != GameManagement::Outcome::Running;
+}
+}  // namespace
+
 void SunManagement::createSun() {
+    if (battleOver()) return;
     spawnSky(daySun);
     scheduleNext();
 }
 
 void SunManagement::createMoon() {
+    if (battleOver()) return;
     const float r = eng::rng().range(0.f, 10.f);
     spawnSky(r > kFullMoonAbove ? fullMoon : crescentMoon);
     scheduleNext();

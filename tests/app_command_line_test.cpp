@@ -36,6 +36,40 @@ TEST(CommandLineTest, RejectsBadFlagsAndValues) {
     for (auto& args : bad) EXPECT_NE(parse(args).error, "") << args[0];
 }
 
+TEST(CommandLineTest, EveryNumberIsReadStrictlyAndWithinItsRange) {
+    // One grammar for all: no hex, no spaces on either side, no infinity, no sign on counts.
+    const char* notNumbers[] = {"0x10", " 5", "5 ", "+5", "inf", "nan", "", "1e999"};
+    for (const char* flag : {"--level", "--seed", "--frames", "--seconds", "--speed"})
+        for (const char* v : notNumbers)
+            EXPECT_NE(parse({flag, v}).error, "") << flag << " \"" << v << "\"";
+    struct Case {
+        const char* flag;
+        const char* value;
+        bool ok;
+    };
+    const Case ranges[] = {
+        {"--seconds", "86400", true},
+        {"--seconds", "86400.5", false},
+        {"--seconds", "1e308", false},
+        {"--speed", "0.05", true},
+        {"--speed", "1e-300", false},
+        {"--speed", "1000", true},
+        {"--speed", "1001", false},
+        {"--frames", "10000000", true},
+        {"--frames", "10000001", false},
+        {"--level", "100001", false},
+        {"--seed", "18446744073709551615", true},
+        {"--seed", "18446744073709551616", false},
+    };
+    for (const auto& c : ranges) {
+        auto r = parse({c.flag, c.value});
+        EXPECT_EQ(r.error.empty(), c.ok) << c.flag << " " << c.value << ": " << r.error;
+        if (!c.ok) {
+            EXPECT_NE(r.error.find(c.value), std::string::npos) << r.error;
+        }
+    }
+}
+
 TEST(InputScriptTest, ParsesEventsInTimeOrderAndNamesTheBadLine) {
     std::string err;
     auto s =

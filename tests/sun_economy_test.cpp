@@ -317,3 +317,25 @@ TEST_F(SunInBattle, CounterStartsFromTheLevelRecord) {
 }
 
 }  // namespace
+
+namespace {
+class SunAfterTheBattle : public battle_testing::BattleTest {};
+
+TEST_F(SunAfterTheBattle, NoSkySunFallsOnceTheBattleIsWonOrLost) {
+    for (bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        auto* gm = startBattle(2);
+        ASSERT_NE(gm, nullptr);
+        auto* counter = SunNumber::current();
+        ASSERT_NE(counter, nullptr);
+        const int atStart = counter->GetSunNum();
+        seconds(45);  // sky sun every 10 to 20 s, collected at once by default
+        const int atEnd = counter->GetSunNum();
+        ASSERT_GT(atEnd, atStart);
+        won ? gm->win() : gm->gameOver();
+        seconds(120);
+        EXPECT_EQ(counter->GetSunNum(), atEnd);
+        EXPECT_TRUE(world->findObjectsOfType<SkySun>().empty());
+    }
+}
+}  // namespace

@@ -108,6 +108,8 @@ TEST_F(WavesSpawnerTest, BadSchedulesAreLoggedWithTheFileAndTheBattleRuns) {
          0, 0},
         {R"({"totalZombies": -5, "info": [{"deltaTime": 1}], "zombieWeights": []})",
          "root: \"totalZombies\" is negative", 1, 0, 1},
+        {R"({"totalZombies": 3e9, "info": [{"deltaTime": 1}], "zombieWeights": []})",
+         "root: \"totalZombies\" is out of range", 1, 0, 1},
         {R"({"totalZombies": 1, "info": [{"isWave": true}], "zombieWeights": []})",
          "info[0]: \"deltaTime\" is missing, read as 0", 1, 0, 2},
         {R"({"totalZombies": 1, "info": [{"deltaTime": "soon"}], "zombieWeights": []})",

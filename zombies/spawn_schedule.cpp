@@ -1,12 +1,17 @@
 #include "zombies/spawn_schedule.h"
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
+
+#include "platform/log.h"
 
 namespace {
 
-// A number field: absent reads as 0 but is reported, as are other kinds and negatives.
-float readNumber(const eng::Json& obj, const char* key, const std::string& where,
-                 std::vector<std::string>& problems) {
+// A number field: absent reads as 0 but is reported, as are other kinds, negatives and values
+// past `max` (the field's type: converting past it is undefined).
+double readNumber(const eng::Json& obj, const char* key, const std::string& where,
+                  std::vector<std::string>& problems, double max = FLT_MAX) {
     auto it = obj.find(key);
     if (it == obj.end()) {
         problems.push_back(where + ": \"" + key + "\" is missing, read as 0");
@@ -22,7 +27,12 @@ float readNumber(const eng::Json& obj, const char* key, const std::string& where
         problems.push_back(where + ": \"" + key + "\" is negative (" + it->dump() + "); read as 0");
         return 0;
     }
-    return static_cast<float>(v);
+    if (v > max) {
+        problems.push_back(where + ": \"" + key + "\" is out of range (" + it->dump() +
+                           fmt::format(", at most {0}); read as 0", max));
+        return 0;
+    }
+    return v;
 }
 
 bool readBool(const eng::Json& obj, const char* key, const std::string& where,
@@ -63,7 +73,7 @@ TimeNodes TimeNodes::fromJson(const eng::Json& j, std::vector<std::string>& prob
                            eng::jsonKind(j));
         return out;
     }
-    out.totalZombies = static_cast<int>(readNumber(j, "totalZombies", "root", problems));
+    out.totalZombies = static_cast<int>(readNumber(j, "totalZombies", "root", problems, INT_MAX));
 
     if (const auto* info = readArray(j, "info", problems)) {
         for (size_t i = 0; i < info->size(); ++i) {
@@ -76,7 +86,7 @@ TimeNodes TimeNodes::fromJson(const eng::Json& j, std::vector<std::string>& prob
             }
             TimeNode node;
             node.isWave = readBool(n, "isWave", where, problems);
-            node.deltaTime = readNumber(n, "deltaTime", where, problems);
+            node.deltaTime = static_cast<float>(readNumber(n, "deltaTime", where, problems));
             out.info.push_back(node);
         }
     }
@@ -97,9 +107,10 @@ TimeNodes TimeNodes::fromJson(const eng::Json& j, std::vector<std::string>& prob
                                    "\" is not a walker template; left out");
                 continue;
             }
-            entry.weight = readNumber(w, "weight", where, problems);
+            entry.weight = static_cast<float>(readNumber(w, "weight", where, problems));
             if (w.contains("fromNode"))
-                entry.fromNode = static_cast<int>(readNumber(w, "fromNode", where, problems));
+                entry.fromNode =
+                    static_cast<int>(readNumber(w, "fromNode", where, problems, INT_MAX));
             out.zombieWeights.push_back(entry);
         }
     }

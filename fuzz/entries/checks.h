@@ -13,5 +13,10 @@ inline constexpr std::string_view kSource = "fuzz-input.json";
 bool reported(std::string_view source);
 
 Outcome templates(std::string_view input);
+Outcome animation(std::string_view input);
+Outcome schedule(std::string_view input);
+Outcome inputScript(std::string_view input);
+Outcome prefs(std::string_view input);
+Outcome svgSize(std::string_view input);
 
 }  // namespace fuzz

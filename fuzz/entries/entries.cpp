@@ -7,7 +7,8 @@ namespace fuzz {
 
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> all = {
-        {"templates", &templates},
+        {"templates", &templates},      {"animation", &animation}, {"schedule", &schedule},
+        {"input_script", &inputScript}, {"prefs", &prefs},         {"svg_size", &svgSize},
     };
     return all;
 }

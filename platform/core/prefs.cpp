@@ -14,7 +14,7 @@ constexpr const char* kFile = "prefs.json";
 
 struct Store {
     bool loaded = false;
-    std::map<std::string, float, std::less<>> values;
+    Values values;
 };
 Store& store() {
     static Store s;
@@ -26,25 +26,42 @@ void load() {
     if (s.loaded) return;
     s.loaded = true;
     s.values.clear();
-    auto text = files::readText(kFile);
-    if (!text) return;
-    auto j = parseJson(*text, kFile);
-    if (!j || !j->is_object()) {
+    std::string why;
+    auto text = files::readText(kFile, &why);
+    if (!text && why.empty()) return;  // none yet
+    if (!text) log::error(fmt::format("{0}: {1}", kFile, why));
+    auto values = text ? parse(*text, kFile) : std::nullopt;
+    if (!values) {
+        // Set aside, so that one bad byte never stops every later start.
         auto aside = files::keepAside(kFile);
         log::error(fmt::format("Preferences file was unreadable and was kept aside as {0}",
                                aside.value_or("(could not rename)")));
         return;
     }
-    for (auto& [k, v] : j->items())
-        if (v.is_number()) s.values[k] = v.get<float>();
+    s.values = std::move(*values);
 }
 
-void save() {
-    Json j = Json::object();
-    for (auto& [k, v] : store().values) j[k] = v;
-    files::writeText(kFile, j.dump(2));
-}
+void save() { files::writeText(kFile, serialise(store().values)); }
 }  // namespace
+
+std::optional<Values> parse(std::string_view text, std::string_view source) {
+    auto j = parseJson(text, source);
+    if (!j) return std::nullopt;
+    if (!j->is_object()) {
+        log::error(fmt::format("{0}: /: expected an object of numbers, got {1}", source, jsonKind(*j)));
+        return std::nullopt;
+    }
+    Values out;
+    for (auto& [k, v] : j->items())
+        if (v.is_number()) out[k] = v.get<float>();
+    return out;
+}
+
+std::string serialise(const Values& values) {
+    Json j = Json::object();
+    for (auto& [k, v] : values) j[k] = v;
+    return j.dump(2);
+}
 
 float getFloat(std::string_view key, float fallback) {
     load();

@@ -1,5 +1,7 @@
 // Natural sprite sizes from the SVG root element, read the way the rasteriser reads them:
 // width/height (with units) first, the viewBox where they are missing or relative.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -60,7 +62,13 @@ Vec2 readSize(std::string_view key) {
     std::ifstream f(*path, std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
-    std::string text = ss.str();
+    return svgNaturalSize(ss.str(), key);
+}
+
+}  // namespace
+
+Vec2 svgNaturalSize(std::string_view svg, std::string_view source) {
+    const std::string text(svg);
     size_t start = text.find("<svg");
     while (start != std::string::npos && start + 4 < text.size() &&
            !std::isspace(static_cast<unsigned char>(text[start + 4])) && text[start + 4] != '>')
@@ -82,14 +90,31 @@ Vec2 readSize(std::string_view key) {
             if (size.y <= 0) size.y = h;
         }
     }
-    if (size.x <= 0 || size.y <= 0) {
-        log::warn(fmt::format("Sprite {0} has no width, height or viewBox", key));
+    if (!(size.x > 0) || !(size.y > 0)) {
+        log::warn(fmt::format("Sprite {0} has no width, height or viewBox", source));
+        return {};
+    }
+    // Rasterised at its own size for hit tests, so a huge one would ask for gigabytes.
+    if (!(size.x <= kMaxSpriteSide) || !(size.y <= kMaxSpriteSide)) {
+        log::error(fmt::format("Sprite {0} is {1} x {2}, larger than {3} x {3}; it is not drawn", source,
+                          size.x, size.y, kMaxSpriteSide));
         return {};
     }
     return size;
 }
 
-}  // namespace
+int spriteRasterSide(float px, bool exact) {
+    // Clamped as a float first: the cast of a value out of int's range is undefined.
+    if (!(px >= 1)) px = 1;  // also not a number
+    if (px > float(kMaxSpriteSide)) px = float(kMaxSpriteSide);
+    if (exact) return static_cast<int>(std::lround(px));
+    int n = std::clamp(static_cast<int>(std::ceil(px - 1e-3f)), 1, kMaxSpriteSide);
+    // Steps of at most 1/8 of the size: a sprite is never shrunk by more than about 12 %.
+    int p2 = 1;
+    while (p2 * 2 <= n) p2 *= 2;
+    int step = std::max(4, p2 / 8);
+    return std::min((n + step - 1) / step * step, kMaxSpriteSide);
+}
 
 Vec2 spriteNaturalSize(std::string_view key) {
     static std::mutex mutex;

@@ -146,15 +146,6 @@ Vec2 SdlPainter::size() const {
     return {float(w), float(h)};
 }
 
-int SdlPainter::quantize(float px) {
-    int n = std::clamp(int(std::ceil(px - 1e-3f)), 1, 4096);
-    // Steps of at most 1/8 of the size: a sprite is never shrunk by more than about 12 %.
-    int p2 = 1;
-    while (p2 * 2 <= n) p2 *= 2;
-    int step = std::max(4, p2 / 8);
-    return (n + step - 1) / step * step;
-}
-
 const std::string* SdlPainter::svgData(std::string_view key) {
     auto it = svg_.find(key);
     if (it != svg_.end()) return it->second.get();
@@ -179,7 +170,7 @@ SdlPainter::Entry* SdlPainter::spriteEntry(std::string_view key, Vec2 sizePx) {
     float scale = std::max(sizePx.x / nat.x, sizePx.y / nat.y);
     bool wide = nat.x >= nat.y;
     float longSide = (wide ? nat.x : nat.y) * scale;
-    int side = exactSizes_ ? std::max(1, int(std::lround(longSide))) : quantize(longSide);
+    int side = spriteRasterSide(longSide, exactSizes_);
     std::string& k = keyBuf_;
     k.assign(key);
     k += wide ? "@w" : "@h";

@@ -52,9 +52,6 @@ class SdlPainter : public Painter, private richtext::Metrics {
     // Sprites drawn by the direct blit rather than through the renderer, since creation.
     size_t directBlits() const { return directBlits_; }
 
-    // The pixel size a sprite is rasterised at for a drawn size (rounded up in steps).
-    static int quantize(float px);
-
   private:
     struct Entry {
         SDL_Texture* tex = nullptr;         // on the software canvas made on first use only

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
 
@@ -21,7 +22,10 @@ SDL_Surface* surfaceFor(std::string_view key) {
     static std::map<std::string, Surface, std::less<>> cache;
     if (auto it = cache.find(key); it != cache.end()) return it->second.get();
     Surface s;
-    if (auto path = resources::find(key, ".svg")) {
+    // A sprite refused for its size is not rasterised here either.
+    const Vec2 natural = spriteNaturalSize(key);
+    auto path = natural.x > 0 ? resources::find(key, ".svg") : std::nullopt;
+    if (path) {
         if (SDL_Surface* raw = IMG_Load(path->string().c_str())) {
             s.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0));
             SDL_FreeSurface(raw);
