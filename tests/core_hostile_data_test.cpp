@@ -1,7 +1,15 @@
 // Hostile data files: every one is refused with its file and JSON path, and the game goes on.
-#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "platform/files.h"
 #include "platform/json.h"
+#include "platform/prefs.h"
 #include "platform/templates.h"
 #include "test_support.h"
 
@@ -97,4 +105,122 @@ TEST_F(HostileDataTest, ObjectsNestedPastTheCapAreLeftOut) {
     EXPECT_EQ(depth, 199);
     EXPECT_TRUE(log::contains("Deep.json: /children/0/children/0", LogLevel::Error));
     EXPECT_TRUE(log::contains("objects nested deeper than 200 levels", LogLevel::Error));
+}
+
+namespace {
+// The environment the data folder is chosen from, put back after each case.
+class DataFolderTest : public testing_support::WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        for (const char* k : {"HOME", "XDG_DATA_HOME", "TMPDIR"})
+            if (const char* v = std::getenv(k)) saved[k] = v;
+        ::unsetenv("HOME");
+        ::unsetenv("XDG_DATA_HOME");
+        tmp = dataDir / "tmp";
+        std::filesystem::create_directories(tmp);
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+    }
+    void TearDown() override {
+        for (const char* k : {"HOME", "XDG_DATA_HOME", "TMPDIR"}) {
+            auto it = saved.find(k);
+            if (it != saved.end())
+                ::setenv(k, it->second.c_str(), 1);
+            else
+                ::unsetenv(k);
+        }
+        WorldTest::TearDown();
+    }
+    std::filesystem::path fallback() const {
+        return tmp / ("lawn-defence-" + std::to_string(::getuid()));
+    }
+    std::map<std::string, std::string> saved;
+    std::filesystem::path tmp;
+};
+}  // namespace
+
+TEST_F(DataFolderTest, WithoutHomeAPrivateFolderOfOursOrNoSaving) {
+    namespace fs = std::filesystem;
+    // Made 0700 when missing, and used again the next time.
+    EXPECT_EQ(files::defaultDataDir(), fallback());
+    EXPECT_EQ(fs::status(fallback()).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(files::defaultDataDir(), fallback());
+
+    // Prepared by someone else: refused, with the reason.
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+    };
+    const Case cases[] = {
+        {"is a symbolic link",
+         [&] {
+             fs::create_directories(tmp / "elsewhere");
+             fs::create_directory_symlink(tmp / "elsewhere", fallback());
+         }},
+        {"is open to other users",
+         [&] {
+             fs::create_directory(fallback());
+             fs::permissions(fallback(), fs::perms::owner_all | fs::perms::others_all);
+         }},
+        {"is not a folder", [&] { std::ofstream(fallback()) << "x"; }},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(fallback());
+        c.prepare();
+        log::clearHistory();
+        EXPECT_EQ(files::defaultDataDir(), fs::path()) << c.what;
+        EXPECT_TRUE(log::contains(c.what, LogLevel::Warning)) << c.what;
+        EXPECT_TRUE(log::contains("playing without saving", LogLevel::Warning)) << c.what;
+    }
+
+    // Playing without saving: nothing is written anywhere, and nothing fails hard.
+    files::setDataDir({});
+    prefs::reload();
+    EXPECT_FLOAT_EQ(prefs::getFloat("MusicVolume", 0.6f), 0.6f);
+    prefs::setFloat("MusicVolume", 0.2f);
+    EXPECT_FALSE(files::writeText("prefs.json", "{}"));
+    EXPECT_TRUE(log::contains("Not saved (no data folder): prefs.json", LogLevel::Warning));
+    EXPECT_FALSE(files::readText("prefs.json").has_value());
+}
+
+TEST_F(HostileDataTest, DataFilesThatAreNotFilesAreSetAsideWithTheReason) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"prefs.json: is not a regular file",
+         [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"prefs.json: is not a regular file", [](const fs::path& p) { fs::create_directory(p); }},
+        {"prefs.json: is larger than",
+         [](const fs::path& p) {
+             std::ofstream(p) << "{\"MusicVolume\": 0.5" << std::string(files::kMaxReadBytes, ' ')
+                              << "}";
+         }},
+        {"prefs.json: /MusicVolume: not valid JSON",
+         [](const fs::path& p) { std::ofstream(p) << R"({"MusicVolume": 1e400})"; }},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dataDir / "prefs.json");
+        fs::remove_all(dataDir / "prefs.json.broken-1");
+        c.make(dataDir / "prefs.json");
+        log::clearHistory();
+        prefs::reload();
+        EXPECT_FLOAT_EQ(prefs::getFloat("MusicVolume", 0.6f), 0.6f) << c.what;
+        EXPECT_TRUE(log::contains(c.what, LogLevel::Error)) << c.what;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dataDir / "prefs.json.broken-1"))) << c.what;
+        // The next start reads the defaults and saves again.
+        prefs::setFloat("MusicVolume", 0.3f);
+        prefs::reload();
+        EXPECT_FLOAT_EQ(prefs::getFloat("MusicVolume", 0.6f), 0.3f) << c.what;
+    }
+}
+
+TEST_F(HostileDataTest, FailedWritesSayWhy) {
+    ASSERT_TRUE(files::writeText("Archive", "a file where a folder should be"));
+    log::clearHistory();
+    EXPECT_FALSE(files::writeText("Archive/Player/levelStatus.json", "{}"));
+    EXPECT_TRUE(log::contains("Cannot write", LogLevel::Error));
+    EXPECT_TRUE(log::contains("levelStatus.json: Not a directory", LogLevel::Error));
 }

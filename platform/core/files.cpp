@@ -65,7 +65,9 @@ fs::path defaultDataDir() {
     return {};
 }
 
-void setDataDir(fs::path dir) { dirStore() = fs::absolute(std::move(dir)).lexically_normal(); }
+void setDataDir(fs::path dir) {
+    dirStore() = dir.empty() ? fs::path() : fs::absolute(std::move(dir)).lexically_normal();
+}
 const fs::path& dataDir() { return dirStore(); }
 
 std::optional<fs::path> resolve(std::string_view relative) {
