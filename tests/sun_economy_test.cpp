@@ -326,15 +326,21 @@ TEST_F(SunAfterTheBattle, NoSkySunFallsOnceTheBattleIsWonOrLost) {
         SCOPED_TRACE(won ? "won" : "lost");
         auto* gm = startBattle(2);
         ASSERT_NE(gm, nullptr);
-        auto* counter = SunNumber::current();
-        ASSERT_NE(counter, nullptr);
+        eng::Ref<SunNumber> counter(SunNumber::current());
+        ASSERT_TRUE(counter);
         const int atStart = counter->GetSunNum();
         seconds(45);  // sky sun every 10 to 20 s, collected at once by default
         const int atEnd = counter->GetSunNum();
         ASSERT_GT(atEnd, atStart);
         won ? gm->win() : gm->gameOver();
         seconds(120);
-        EXPECT_EQ(counter->GetSunNum(), atEnd);
+        // A lost battle may leave the scene; the counter of a won one stays on the trophy screen.
+        if (won) {
+            ASSERT_TRUE(counter);
+        }
+        if (counter) {
+            EXPECT_EQ(counter->GetSunNum(), atEnd);
+        }
         EXPECT_TRUE(world->findObjectsOfType<SkySun>().empty());
     }
 }
