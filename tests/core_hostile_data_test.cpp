@@ -2,14 +2,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "platform/files.h"
 #include "platform/json.h"
 #include "platform/prefs.h"
+#include "platform/render.h"
 #include "platform/templates.h"
 #include "test_support.h"
 
@@ -223,4 +226,26 @@ TEST_F(HostileDataTest, FailedWritesSayWhy) {
     EXPECT_FALSE(files::writeText("Archive/Player/levelStatus.json", "{}"));
     EXPECT_TRUE(log::contains("Cannot write", LogLevel::Error));
     EXPECT_TRUE(log::contains("levelStatus.json: Not a directory", LogLevel::Error));
+}
+
+TEST(SpriteSize, HugeSpritesAreRefusedAndEveryRasterisationIsCapped) {
+    log::clearHistory();
+    EXPECT_EQ(svgNaturalSize(R"(<svg width="100000" height="100000">)", "Sprites/Huge"), Vec2{});
+    EXPECT_TRUE(
+        log::contains("Sprites/Huge is 100000 x 100000, larger than 4096 x 4096", LogLevel::Error));
+    EXPECT_EQ(svgNaturalSize(R"(<svg viewBox="0 0 4096 20">)", "Sprites/Wide"), (Vec2{4096, 20}));
+    struct Case {
+        float px;
+        bool exact;
+        int side;
+    };
+    const Case cases[] = {
+        {100.4f, true, 100}, {100.4f, false, 104},
+        {0.2f, true, 1},     {0.2f, false, 4},
+        {1e30f, true, 4096}, {1e30f, false, 4096},
+        {5000, true, 4096},  {std::nanf(""), true, 1},
+        {-3, false, 4},      {std::numeric_limits<float>::infinity(), true, 4096},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(spriteRasterSide(c.px, c.exact), c.side) << c.px << (c.exact ? " exact" : "");
 }
