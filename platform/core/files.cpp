@@ -61,7 +61,8 @@ fs::path defaultDataDir() {
     fs::path dir = tmp / ("lawn-defence-" + std::to_string(::getuid()));
     std::string why;
     if (privateFolder(dir, why)) return dir;
-    log::warn(fmt::format("No HOME and the folder {0} {1}: playing without saving", dir.string(), why));
+    log::warn(
+        fmt::format("No HOME and the folder {0} {1}: playing without saving", dir.string(), why));
     return {};
 }
 

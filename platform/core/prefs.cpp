@@ -48,7 +48,8 @@ std::optional<Values> parse(std::string_view text, std::string_view source) {
     auto j = parseJson(text, source);
     if (!j) return std::nullopt;
     if (!j->is_object()) {
-        log::error(fmt::format("{0}: /: expected an object of numbers, got {1}", source, jsonKind(*j)));
+        log::error(
+            fmt::format("{0}: /: expected an object of numbers, got {1}", source, jsonKind(*j)));
         return std::nullopt;
     }
     Values out;

@@ -96,8 +96,8 @@ Vec2 svgNaturalSize(std::string_view svg, std::string_view source) {
     }
     // Rasterised at its own size for hit tests, so a huge one would ask for gigabytes.
     if (!(size.x <= kMaxSpriteSide) || !(size.y <= kMaxSpriteSide)) {
-        log::error(fmt::format("Sprite {0} is {1} x {2}, larger than {3} x {3}; it is not drawn", source,
-                          size.x, size.y, kMaxSpriteSide));
+        log::error(fmt::format("Sprite {0} is {1} x {2}, larger than {3} x {3}; it is not drawn",
+                               source, size.x, size.y, kMaxSpriteSide));
         return {};
     }
     return size;
