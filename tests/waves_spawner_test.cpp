@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 
+#include "dialogue/caption.h"
 #include "platform/log.h"
 #include "platform/templates.h"
 #include "waves_fixture.h"
@@ -36,6 +37,18 @@ class WavesSpawnerTest : public waves_testing::WavesTest {
         return done();
     }
     GameManagement::Outcome outcome() const { return GameManagement::instance->outcome(); }
+    // Wave captions asked of the battle's caption display: the one on screen, then the queue.
+    static std::vector<std::string> waveCaptions() {
+        std::vector<std::string> out;
+        auto* c = Caption::instance.get();
+        if (!c) return out;
+        auto keep = [&](const CaptionNode& n) {
+            if (n.caption == "HugeWave" || n.caption == "FinalWave") out.push_back(n.caption);
+        };
+        if (c->isShowing) keep(c->nowNode);
+        for (const auto& n : c->captionQueue) keep(n);
+        return out;
+    }
 };
 
 TEST(WavesCount, Formula) {
@@ -215,13 +228,12 @@ TEST_F(WavesSpawnerTest, FlagWaveWaitsForAnEmptyField) {
     seconds(6);
     EXPECT_TRUE(zm->waitWave);
     EXPECT_EQ(walkers().size(), 1u);
-    EXPECT_FALSE(eng::log::contains("一大波僵尸正在接近"));
+    EXPECT_TRUE(waveCaptions().empty());
 
     kill(walkers().front());
     frames(2);
     EXPECT_FALSE(zm->waitWave);
-    EXPECT_TRUE(eng::log::contains("一大波僵尸正在接近"));
-    EXPECT_FALSE(eng::log::contains("最后一波"));
+    EXPECT_EQ(waveCaptions(), std::vector<std::string>{"HugeWave"});
     EXPECT_EQ(walkers().size(), 1u);  // the old one is gone, the wave's first is here
     EXPECT_EQ(zm->nowNode_index, 2);
 }
@@ -256,7 +268,7 @@ TEST_F(WavesSpawnerTest, VictoryOnlyAfterTheLastNodeAndEachWalkerCountsOnce) {
     frames(2);
     EXPECT_TRUE(zm->isOver);
     EXPECT_EQ(zm->ZombieCount, 4);
-    EXPECT_TRUE(eng::log::contains("最后一波"));
+    EXPECT_EQ(waveCaptions(), (std::vector<std::string>{"HugeWave", "FinalWave"}));
 
     auto left = walkers();
     eng::GameObject* stranger = world->createObject("NotAWalker");

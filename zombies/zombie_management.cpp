@@ -211,7 +211,7 @@ void ZombieManagement::enterTimeNode() {
         }
         waitWave = false;
         const char* show = nowNode.isFinalWave ? "showFinalWave" : "showWave";
-        // The caption display comes with the dialogue work; until then the log shows the wave.
+        // Without a caption display (a bare test battle) the log still tells of the wave.
         if (!caption || !caption->sendMessage(show))
             eng::log::info(nowNode.isFinalWave ? "最后一波" : "一大波僵尸正在接近");
     }
