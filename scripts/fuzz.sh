@@ -25,6 +25,7 @@ seeds() {
     input_script) echo fuzz/seeds/input_script ;;
     prefs) echo fuzz/seeds/prefs ;;
     svg_size) echo assets/Sprites ;;
+    level_status) echo fuzz/seeds/level_status ;;
   esac
 }
 

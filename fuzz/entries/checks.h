@@ -18,5 +18,6 @@ Outcome schedule(std::string_view input);
 Outcome inputScript(std::string_view input);
 Outcome prefs(std::string_view input);
 Outcome svgSize(std::string_view input);
+Outcome levelStatus(std::string_view input);
 
 }  // namespace fuzz

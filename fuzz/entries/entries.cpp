@@ -9,6 +9,7 @@ const std::vector<Entry>& entries() {
     static const std::vector<Entry> all = {
         {"templates", &templates},      {"animation", &animation}, {"schedule", &schedule},
         {"input_script", &inputScript}, {"prefs", &prefs},         {"svg_size", &svgSize},
+        {"level_status", &levelStatus},
     };
     return all;
 }
