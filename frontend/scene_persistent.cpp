@@ -39,6 +39,8 @@ void 场景间持续存在::start() {
 void 场景间持续存在::update() {
     if (duplicate_) return;
     if (LevelManagerStatic::TakeWriteFailureNotice()) show(kWriteFailedNote);
+    // The battle's progress meter sits in the corner the label takes on the menus.
+    if (版本号) 版本号->setActive(world().sceneName() != "GameScene");
     if (提示框 && 提示框->activeSelf() && world().clock().unscaledTime() >= hideAt_)
         提示框->setActive(false);
 }

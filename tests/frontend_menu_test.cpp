@@ -76,6 +76,11 @@ TEST_F(MenuTest, OnlyOneSceneCrossingObjectLives) {
     for (auto& r : world->roots())
         if (r->getComponent<场景间持续存在>()) ++copies;
     EXPECT_EQ(copies, 1);
+    // The label gives its corner to the battle's progress meter, and is back on the menus.
+    ASSERT_TRUE(load("GameScene"));
+    EXPECT_FALSE(shown("Persistent/Version"));
+    ASSERT_TRUE(load("ChooseGame"));
+    EXPECT_TRUE(shown("Persistent/Version"));
 }
 
 struct LookCase {
