@@ -94,14 +94,19 @@ void Plant::重新计算攻击碰撞箱() {
     if (detectZombieRegion) detectZombieRegion->sendMessage("重新计算区域");
 }
 
-int32_t Plant::beAttacked(int32_t hurt, PlantReason form, eng::GameObject* zombieObject) {
-    beAttackedMoment(hurt, form, zombieObject);
-    TriggerHighlight();
+int32_t Plant::armourTakes(int32_t hurt) {
     if (Armor > 0) {
         int32_t absorbed = std::min(hurt, Armor);
         Armor -= absorbed;
         hurt -= absorbed;
     }
+    return hurt;
+}
+
+int32_t Plant::beAttacked(int32_t hurt, PlantReason form, eng::GameObject* zombieObject) {
+    beAttackedMoment(hurt, form, zombieObject);
+    TriggerHighlight();
+    hurt = armourTakes(hurt);
     if (hurt > 0) {
         血量 -= hurt;
         if (血量 <= 0) die(form, &gameObject());

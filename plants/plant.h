@@ -115,6 +115,8 @@ class Plant : public eng::Component {
     }
 
   protected:
+    // Armour soaks up what it can of a hit; returns what is left for the hit points.
+    int32_t armourTakes(int32_t hurt);
     void 初始化();
     void 加载动画速度();
     void setOwnColor(eng::Color c);

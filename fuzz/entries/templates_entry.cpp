@@ -29,9 +29,9 @@ void applyValues(const eng::TemplateNode& root) {
     while (!todo.empty()) {
         const eng::TemplateNode* n = todo.back();
         todo.pop_back();
-        for (auto& spec : n->components) {
-            auto c = spec.type->create();
-            for (auto& [field, value] : spec.values) field->apply(*c, value, {});
+        for (auto& comp : n->components) {
+            auto c = comp.type->create();
+            for (auto& [field, value] : comp.values) field->apply(*c, value, {});
         }
         for (auto& c : n->children) todo.push_back(&c);
     }

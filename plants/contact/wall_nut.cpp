@@ -25,11 +25,7 @@ int32_t WallNut::beAttacked(int32_t hurt, PlantReason form, eng::GameObject* zom
     beAttackedMoment(hurt, form, zombieObject);
     TriggerHighlight();
     if (intensified) hurt = static_cast<int32_t>(hurt * 0.75f);
-    if (Armor > 0) {
-        int32_t absorbed = std::min(hurt, Armor);
-        Armor -= absorbed;
-        hurt -= absorbed;
-    }
+    hurt = armourTakes(hurt);
     if (hurt > 0) {
         血量 -= hurt;
         afterDamage(form);
@@ -97,11 +93,7 @@ void ForestWallNut::beAttackedMoment(int32_t, const PlantReason&, eng::GameObjec
 int32_t WoodWallNut::beAttacked(int32_t hurt, PlantReason form, eng::GameObject* zombieObject) {
     beAttackedMoment(hurt, form, zombieObject);
     TriggerHighlight();
-    if (Armor > 0) {
-        int32_t absorbed = std::min(hurt, Armor);
-        Armor -= absorbed;
-        hurt -= absorbed;
-    }
+    hurt = armourTakes(hurt);
     if (hurt > 0) {
         血量 -= hurt;
         计算坚韧();
