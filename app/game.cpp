@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/input_script.h"
@@ -37,8 +39,24 @@ std::string lastErrorAbout(const std::string& path) {
 
 void setLevelLauncher(LevelLauncher fn) { launcher() = std::move(fn); }
 
-int runGame(const Options& o) {
+struct GameSession::State {
     using Clock = std::chrono::steady_clock;
+    Options o;
+    Clock::time_point wallStart = Clock::now();
+    std::optional<InputScript> script;
+    std::unique_ptr<eng::Backend> backend;
+    eng::World world;
+    bool fixedStep = false;
+    bool throttle = false;
+    RunStats stats;
+    Clock::time_point last;
+};
+
+GameSession::GameSession() = default;
+GameSession::~GameSession() = default;
+
+int GameSession::start(const Options& o) {
+    using Clock = State::Clock;
     const auto wallStart = Clock::now();
 
     if (o.dataDir) eng::files::setDataDir(*o.dataDir);
@@ -77,9 +95,17 @@ int runGame(const Options& o) {
         return 1;
     }
 
-    eng::World world;
+    // The world lives on the heap with the rest of the run, so a frame loop that is driven
+    // from outside (a browser's) finds it after start() has returned.
+    state_ = std::make_unique<State>();
+    auto& st = *state_;
+    st.o = o;
+    st.wallStart = wallStart;
+    st.script = std::move(script);
+    st.backend = std::move(backend);
+    auto& world = st.world;
     world.makeCurrent();
-    world.input().setScreenSize(backend->screenSize());
+    world.input().setScreenSize(st.backend->screenSize());
 
     if (o.level) {
         if (!launcher()) {
@@ -96,48 +122,68 @@ int runGame(const Options& o) {
     }
 
     // Limited or scripted runs use a fixed frame so that they replay exactly.
-    const bool fixedStep = o.headless || o.fast || o.frames || o.seconds || script;
-    const bool throttle = !o.fast && !(o.headless && (o.frames || o.seconds));
-    RunStats stats;
-    auto last = Clock::now();
-    bool running = true;
-    while (running) {
-        auto& input = world.input();
-        running = backend->pumpEvents(input);
-        input.setScreenSize(backend->screenSize());
-        if (script) script->feedDue(world.clock().unscaledTime(), world);
+    st.fixedStep = o.headless || o.fast || o.frames || o.seconds || st.script;
+    st.throttle = !o.fast && !(o.headless && (o.frames || o.seconds));
+    st.last = Clock::now();
+    return kRunning;
+}
 
-        auto now = Clock::now();
-        double real = std::chrono::duration<double>(now - last).count();
-        last = now;
-        double dt = (fixedStep ? kFixedFrame : real) * o.speed;
-        world.tick(dt);
-        eng::audio().update(world.clock().unscaledDeltaTime());
-        backend->present(world);
-        ++stats.frames;
+bool GameSession::frame(bool mayThrottle) {
+    using Clock = State::Clock;
+    auto& st = *state_;
+    const auto& o = st.o;
+    auto& world = st.world;
+    auto& input = world.input();
+    bool running = st.backend->pumpEvents(input);
+    input.setScreenSize(st.backend->screenSize());
+    if (st.script) st.script->feedDue(world.clock().unscaledTime(), world);
 
-        if (world.quitRequested()) running = false;
-        if (o.frames && stats.frames >= *o.frames) running = false;
-        if (o.seconds && world.clock().unscaledTime() >= *o.seconds - 1e-9) running = false;
-        if (throttle && fixedStep) {
-            // Keep real time in a throttled fixed-step run (headless without a limit).
-            auto target = last + std::chrono::duration<double>(kFixedFrame);
-            std::this_thread::sleep_until(target);
-        }
+    auto now = Clock::now();
+    double real = std::chrono::duration<double>(now - st.last).count();
+    st.last = now;
+    double dt = (st.fixedStep ? kFixedFrame : real) * o.speed;
+    world.tick(dt);
+    eng::audio().update(world.clock().unscaledDeltaTime());
+    st.backend->present(world);
+    ++st.stats.frames;
+
+    if (world.quitRequested()) running = false;
+    if (o.frames && st.stats.frames >= *o.frames) running = false;
+    if (o.seconds && world.clock().unscaledTime() >= *o.seconds - 1e-9) running = false;
+    if (mayThrottle && st.throttle && st.fixedStep) {
+        // Keep real time in a throttled fixed-step run (headless without a limit).
+        auto target = st.last + std::chrono::duration<double>(kFixedFrame);
+        std::this_thread::sleep_until(target);
     }
+    return running;
+}
 
+int GameSession::finish() {
+    using Clock = State::Clock;
+    auto& st = *state_;
+    const auto& o = st.o;
     int status = 0;
-    if (o.screenshot && !backend->screenshot(world, *o.screenshot)) {
+    if (o.screenshot && !st.backend->screenshot(st.world, *o.screenshot)) {
         std::fprintf(stderr, "lawn-defence: could not write the screenshot %s (%s)\n",
                      o.screenshot->c_str(), lastErrorAbout(*o.screenshot).c_str());
         status = 1;
     }
-    stats.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    st.stats.wallSeconds = std::chrono::duration<double>(Clock::now() - st.wallStart).count();
     if (o.report) {
-        std::printf("%s\n", buildReport(world, stats).dump().c_str());
+        std::printf("%s\n", buildReport(st.world, st.stats).dump().c_str());
         std::fflush(stdout);
     }
     return status;
+}
+
+const Options& GameSession::options() const { return state_->o; }
+
+int runGame(const Options& o) {
+    GameSession session;
+    if (int status = session.start(o); status != GameSession::kRunning) return status;
+    while (session.frame()) {
+    }
+    return session.finish();
 }
 
 }  // namespace app
