@@ -26,6 +26,7 @@ seeds() {
     prefs) echo fuzz/seeds/prefs ;;
     svg_size) echo assets/Sprites ;;
     level_status) echo fuzz/seeds/level_status ;;
+    update_page) echo fuzz/seeds/update_page ;;
   esac
 }
 

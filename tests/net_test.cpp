@@ -1,7 +1,4 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -10,50 +7,11 @@
 #include <fstream>
 #include <thread>
 
+#include "loopback_server.h"
 #include "platform/net.h"
 
 namespace {
-// A one-shot HTTP server on loopback that answers every request with `reply`.
-class LoopbackServer {
-  public:
-    explicit LoopbackServer(std::string reply) : reply_(std::move(reply)) {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = 0;
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(fd_, 4);
-        socklen_t len = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this] {
-            int c = accept(fd_, nullptr, nullptr);
-            if (c < 0) return;
-            char buf[2048];
-            (void)!read(c, buf, sizeof buf);
-            size_t off = 0;
-            while (off < reply_.size()) {
-                ssize_t n = write(c, reply_.data() + off, reply_.size() - off);
-                if (n <= 0) break;
-                off += static_cast<size_t>(n);
-            }
-            close(c);
-        });
-    }
-    ~LoopbackServer() {
-        shutdown(fd_, SHUT_RDWR);
-        close(fd_);
-        thread_.join();
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/version"; }
-
-  private:
-    std::string reply_;
-    int fd_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-};
+using testing_support::LoopbackServer;
 
 const eng::net::HttpResult& waitFor(const eng::net::HttpGet& get) {
     for (int i = 0; i < 500 && !get.done(); ++i)
@@ -97,6 +55,44 @@ TEST(HttpGetTest, FailuresAreReportedNotPassedOffAsSuccess) {
         EXPECT_TRUE(get.done()) << bad;
         EXPECT_FALSE(get.result().ok) << bad;
     }
+}
+
+TEST(HttpGetTest, EndsWithinItsTimeOutAndFollowsRedirectsOnlyToTheWeb) {
+    {
+        LoopbackServer silent(LoopbackServer::silent());
+        eng::net::HttpGet get(silent.url(), 1);
+        auto& r = waitFor(get);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.error.empty());
+    }
+    LoopbackServer target(LoopbackServer::ok("π$2.0$$"));
+    const std::vector<std::pair<std::string, bool>> redirects{
+        {target.url(), true},
+        {"file:///etc/passwd", false},
+        {"ftp://127.0.0.1/x", false},
+    };
+    for (const auto& [to, followed] : redirects) {
+        LoopbackServer server("HTTP/1.1 302 Found\r\nLocation: " + to +
+                              "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        eng::net::HttpGet get(server.url(), 5);
+        auto& r = waitFor(get);
+        EXPECT_EQ(r.ok, followed) << to << ": " << r.error;
+        EXPECT_EQ(r.body, followed ? "π$2.0$$" : "") << to;
+    }
+}
+
+TEST(HttpGetTest, ADroppedRequestStopsItsWorker) {
+    LoopbackServer silent(LoopbackServer::silent());
+    {
+        eng::net::HttpGet get(silent.url(), 60);
+        for (int i = 0; i < 500 && silent.requests() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(silent.requests(), 1);
+    }
+    // Long before its 60 s time-out the worker hangs up.
+    for (int i = 0; i < 500 && silent.closedByClient() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(silent.closedByClient(), 1);
 }
 
 TEST(OpenInBrowserTest, PassesTheAddressAsOneArgumentWithoutAShell) {

@@ -19,5 +19,6 @@ Outcome inputScript(std::string_view input);
 Outcome prefs(std::string_view input);
 Outcome svgSize(std::string_view input);
 Outcome levelStatus(std::string_view input);
+Outcome updatePage(std::string_view input);
 
 }  // namespace fuzz

@@ -7,9 +7,14 @@ namespace fuzz {
 
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> all = {
-        {"templates", &templates},      {"animation", &animation}, {"schedule", &schedule},
-        {"input_script", &inputScript}, {"prefs", &prefs},         {"svg_size", &svgSize},
+        {"templates", &templates},
+        {"animation", &animation},
+        {"schedule", &schedule},
+        {"input_script", &inputScript},
+        {"prefs", &prefs},
+        {"svg_size", &svgSize},
         {"level_status", &levelStatus},
+        {"update_page", &updatePage},
     };
     return all;
 }
