@@ -5,8 +5,8 @@
 #include "battle/begin_management.h"
 #include "battle/game_management.h"
 #include "battle/level_controller.h"
-#include "battle/standins/set_achievement_standin.h"
 #include "platform/log.h"
+#include "progress/set_achievement.h"
 
 namespace {
 

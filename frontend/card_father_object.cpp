@@ -1,12 +1,12 @@
 #include "frontend/card_father_object.h"
 
-#include "battle/standins/set_achievement_standin.h"
 #include "frontend/level_catalogue.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/templates.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "progress/set_achievement.h"
 #include "zombies/zombie_struct.h"
 
 const CardFatherObject::Group& CardFatherObject::groupFor(int group) {

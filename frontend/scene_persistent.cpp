@@ -1,6 +1,5 @@
 #include "frontend/scene_persistent.h"
 
-#include "battle/standins/set_achievement_standin.h"
 #include "battle/static_things.h"
 #include "build_settings.h"
 #include "platform/input.h"
@@ -10,6 +9,7 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "progress/level_manager_static.h"
+#include "progress/set_achievement.h"
 
 namespace {
 constexpr const char* kWriteFailedNote = "存档无法写入，本次进度只保存在内存中";

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "battle/game_management.h"
-#include "battle/standins/set_achievement_standin.h"
 #include "battle/static_things.h"
 #include "platform/log.h"
 #include "platform/templates.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "presentation/audio_manager.h"
+#include "progress/set_achievement.h"
 
 namespace {
 template <class W>

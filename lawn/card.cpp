@@ -10,7 +10,7 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "presentation/audio_manager.h"
-#include "progress/developer_switch_standin.h"
+#include "progress/developer_switch.h"
 #include "progress/level_manager_static.h"
 #include "sun/sun_number.h"
 

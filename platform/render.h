@@ -50,6 +50,9 @@ class Painter {
     virtual Vec2 measureText(std::string_view utf8, const TextStyle& style, float wrapWidthPx) = 0;
     virtual void pushClip(Rect px) = 0;
     virtual void popClip() = 0;
+    // Blurs what is already drawn inside px (Gaussian, deviation sigmaPx), within the clip:
+    // the backdrop behind a panel. What is drawn afterwards lands on it sharp.
+    virtual void blurRegion(Rect px, float sigmaPx) = 0;
 };
 
 // No sprite is rasterised larger than this on either side.

@@ -5,7 +5,14 @@
 #include "platform/templates.h"
 #include "platform/world.h"
 
-void CameraShake::awake() { Instance = eng::Ref<CameraShake>(this); }
+void CameraShake::awake() {
+    // One shake per run of scenes: a second camera carrying it drops its copy.
+    if (auto* other = Instance.get(); other && other != this) {
+        world().destroy(this);
+        return;
+    }
+    Instance = eng::Ref<CameraShake>(this);
+}
 
 void CameraShake::onDisable() {
     if (!_isShaking) return;

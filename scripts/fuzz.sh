@@ -27,6 +27,7 @@ seeds() {
     svg_size) echo assets/Sprites ;;
     level_status) echo fuzz/seeds/level_status ;;
     update_page) echo fuzz/seeds/update_page ;;
+    achievements) echo fuzz/seeds/achievements ;;
   esac
 }
 

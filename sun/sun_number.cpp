@@ -3,12 +3,12 @@
 #include <string>
 
 #include "battle/game_management.h"
-#include "battle/standins/set_achievement_standin.h"
 #include "lawn/card.h"
 #include "platform/render.h"
 #include "platform/templates.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "progress/set_achievement.h"
 
 void SunNumber::awake() {
     if (!myText) myText = &gameObject();

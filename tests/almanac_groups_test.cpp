@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "battle/standins/set_achievement_standin.h"
 #include "frontend/card_father_object.h"
 #include "frontend/level_catalogue.h"
 #include "platform/render.h"
 #include "platform/templates.h"
+#include "progress/set_achievement.h"
 #include "test_support.h"
 #include "zombies/zombie_struct.h"
 

@@ -4,11 +4,11 @@
 #include "battle/event_handler.h"
 #include "battle/game_management.h"
 #include "battle/plant_management.h"
-#include "battle/standins/set_achievement_standin.h"
 #include "battle/static_things.h"
 #include "lawn/choose_card_manager.h"
 #include "platform/ui.h"
 #include "progress/level_manager_static.h"
+#include "progress/set_achievement.h"
 #include "test_support.h"
 
 namespace battle_testing {

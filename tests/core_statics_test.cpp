@@ -5,7 +5,6 @@
 #include "battle/event_handler.h"
 #include "battle/game_management.h"
 #include "battle/plant_management.h"
-#include "battle/standins/set_achievement_standin.h"
 #include "battle/static_things.h"
 #include "environments/effect_pool.h"
 #include "frontend/level_catalogue.h"
@@ -16,8 +15,11 @@
 #include "platform/statics.h"
 #include "presentation/audio_manager.h"
 #include "presentation/camera_shake.h"
-#include "progress/developer_switch_standin.h"
+#include "presentation/object_effects.h"
+#include "progress/achievement_manager.h"
+#include "progress/developer_switch.h"
 #include "progress/level_manager_static.h"
+#include "progress/set_achievement.h"
 #include "test_support.h"
 #include "zombies/zombie_management.h"
 
@@ -90,7 +92,13 @@ TEST_F(StaticsTest, EveryGameHolderIsCleanAfterTheSharedReset) {
         {"StaticThingsManagement", [] { StaticThingsManagement::打开二级界面 = true; },
          [] { return !StaticThingsManagement::打开二级界面; }},
         {"SetAchievement", [] { SetAchievement::SetAchievementCompleted("测试"); },
-         [] { return SetAchievement::reported().empty(); }},
+         [] {
+             return SetAchievement::reported().empty() && SetAchievement::achievementQueue.empty();
+         }},
+        {"AchievementManager", [] { AchievementManager::achievements().clear(); },
+         [] { return AchievementManager::achievements().size() == 8; }},
+        {"UniqueMaterialController", [] { UniqueMaterialController::sortingOrderIncrement = 30; },
+         [] { return UniqueMaterialController::sortingOrderIncrement == 0; }},
         {"关卡返回代码", [] { 关卡返回代码::游戏模式 = 游戏模式::小游戏模式; },
          [] { return 关卡返回代码::游戏模式 == 游戏模式::冒险模式; }},
         {"场景间持续存在", [&] { 场景间持续存在::instance = host->addComponent<场景间持续存在>(); },

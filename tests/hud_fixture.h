@@ -8,7 +8,7 @@
 #include "lawn/to_be_planted.h"
 #include "platform/ui.h"
 #include "presentation/audio_manager.h"
-#include "progress/developer_switch_standin.h"
+#include "progress/developer_switch.h"
 #include "sun/sun_number.h"
 
 namespace hud_testing {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "battle/standins/set_achievement_standin.h"
 #include "plants/producers/sun_flower.h"
 #include "plants/producers/sun_shroom.h"
 #include "plants/producers/winter_sun_flower.h"
 #include "plants_fixture.h"
 #include "platform/physics.h"
+#include "progress/set_achievement.h"
 #include "sun/sun_base.h"
 #include "sun/sun_number.h"
 #include "zombies/zombie.h"

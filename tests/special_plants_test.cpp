@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "battle/standins/set_achievement_standin.h"
 #include "plants/special/phonograph.h"
 #include "plants_fixture.h"
 #include "presentation/bg_music_control.h"
+#include "progress/set_achievement.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "battle/game_management.h"
-#include "battle/standins/set_achievement_standin.h"
 #include "battle_fixture.h"
 #include "lawn/card.h"
 #include "plants/plant_struct.h"
@@ -16,6 +15,7 @@
 #include "platform/render.h"
 #include "platform/world.h"
 #include "presentation/audio_manager.h"
+#include "progress/set_achievement.h"
 #include "sun/flower_sun.h"
 #include "sun/money.h"
 #include "sun/sky_sun.h"

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "battle/standins/set_achievement_standin.h"
 #include "platform/physics.h"
 #include "platform/world.h"
+#include "progress/set_achievement.h"
 
 namespace {
 // How strongly a status colour shows through the walker's own colours.

@@ -20,5 +20,6 @@ Outcome prefs(std::string_view input);
 Outcome svgSize(std::string_view input);
 Outcome levelStatus(std::string_view input);
 Outcome updatePage(std::string_view input);
+Outcome achievements(std::string_view input);
 
 }  // namespace fuzz

@@ -15,6 +15,7 @@ const std::vector<Entry>& entries() {
         {"svg_size", &svgSize},
         {"level_status", &levelStatus},
         {"update_page", &updatePage},
+        {"achievements", &achievements},
     };
     return all;
 }

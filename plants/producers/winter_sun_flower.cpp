@@ -1,11 +1,11 @@
 #include "plants/producers/winter_sun_flower.h"
 
 #include "battle/game_management.h"
-#include "battle/standins/set_achievement_standin.h"
 #include "lawn/plant_grid.h"
 #include "plants/producers/sun_flower.h"
 #include "platform/templates.h"
 #include "platform/world.h"
+#include "progress/set_achievement.h"
 
 void WinterSunFlower::start() {
     Plant::start();

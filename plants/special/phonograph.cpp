@@ -1,9 +1,9 @@
 #include "plants/special/phonograph.h"
 
 #include "battle/game_management.h"
-#include "battle/standins/set_achievement_standin.h"
 #include "platform/templates.h"
 #include "presentation/bg_music_control.h"
+#include "progress/set_achievement.h"
 
 void Phonograph::start() {
     Plant::start();

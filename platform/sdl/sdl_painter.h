@@ -44,6 +44,7 @@ class SdlPainter : public Painter, private richtext::Metrics {
     Vec2 measureText(std::string_view utf8, const TextStyle& style, float wrapWidthPx) override;
     void pushClip(Rect px) override;
     void popClip() override;
+    void blurRegion(Rect px, float sigmaPx) override;  // sdl_blur.cpp
 
     // Texture memory kept for sprites and texts (bytes); older entries go first.
     void setBudget(size_t spriteBytes, size_t textBytes);
@@ -107,6 +108,9 @@ class SdlPainter : public Painter, private richtext::Metrics {
     bool fontMissing_ = false;
     std::unordered_map<std::string, richtext::Layout> layouts_;
     std::vector<SDL_Rect> clips_;
+    // Accelerated blur: the reduced copy, reused while its size fits.
+    std::unique_ptr<SDL_Texture, void (*)(SDL_Texture*)> blurTex_{nullptr, SDL_DestroyTexture};
+    int blurTexW_ = 0, blurTexH_ = 0;
 };
 
 }  // namespace eng::sdl

@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in for the developer switch until redemption codes are built: the flag alone, never
-// stored. The redemption-code work replaces this file.
+// Developer mode: free seed cards without cooldown. Off at launch, switched on by the access
+// code or a developer button, and never stored, so it lasts only for this run.
 #include "platform/statics.h"
 
 class DeveloperSwitch {
