@@ -6,13 +6,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "frontend_fixture.h"
 #include "platform/json.h"
 #include "platform/ui.h"
 #include "progress/achievement_manager.h"
+#include "progress/achievement_ui.h"
 #include "progress/level_manager_static.h"
 #include "progress/set_achievement.h"
-#include "frontend_fixture.h"
-#include "progress/achievement_ui.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
