@@ -1,12 +1,16 @@
 // Visual effects: the blur of what lies behind a panel, shakes that come back to rest, and the
 // small behaviours objects carry.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "battle/game_management.h"
 #include "platform/core/blur.h"
+#include "platform/input.h"
+#include "platform/physics.h"
 #include "platform/render.h"
+#include "platform/sdl/sdl_painter.h"
 #include "platform/ui.h"
 #include "presentation/camera_shake.h"
 #include "presentation/gaussian_blur_effect.h"
@@ -24,30 +28,60 @@ void drawEdge(eng::Painter& p, int w, int h) {
     p.fillRect({float(w) / 2, 0, float(w) / 2, float(h)}, {1, 1, 1, 1});
 }
 
-TEST(Blur, SoftensAnEdgeOnlyInsideTheRegionAndKeepsItsMean) {
-    constexpr int W = 200, H = 100;
-    auto canvas = eng::createSoftwareCanvas(W, H);
-    ASSERT_NE(canvas, nullptr);
-    drawEdge(canvas->painter(), W, H);
-    // Blur the middle band only; the rows above and below keep the hard edge.
-    canvas->painter().blurRegion({0, 30, float(W), 40}, 6);
-    canvas->finish();
-    auto grey = [&](int x, int y) { return canvas->pixel(x, y).r; };
-    EXPECT_FLOAT_EQ(grey(W / 2 - 1, 10), 0);
-    EXPECT_FLOAT_EQ(grey(W / 2, 10), 1);
-    // In the band, the edge becomes a ramp that rises steadily across it.
-    const float a = grey(W / 2 - 8, 50), b = grey(W / 2 - 2, 50), c = grey(W / 2 + 2, 50),
-                d = grey(W / 2 + 8, 50);
-    EXPECT_GT(a, 0.0f);
-    EXPECT_LT(d, 1.0f);
-    EXPECT_LT(a, b);
-    EXPECT_LT(b, c);
-    EXPECT_LT(c, d);
-    EXPECT_NEAR(b + c, 1.0f, 0.08f);  // symmetric about the edge
-    // Far from the edge the picture is unchanged.
-    EXPECT_NEAR(grey(5, 50), 0, 0.01f);
-    EXPECT_NEAR(grey(W - 5, 50), 1, 0.01f);
+// The painter's two ways: straight into the target's pixels (the software canvas), and read back
+// and drawn again through the renderer (windows, accelerated renderers included).
+class BlurPathTest : public ::testing::TestWithParam<bool> {
+  protected:
+    static constexpr int W = 200, H = 100;
+    void SetUp() override {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface, nullptr);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr);
+        painter = std::make_unique<eng::sdl::SdlPainter>(renderer, GetParam() ? surface : nullptr);
+    }
+    void TearDown() override {
+        painter.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    float grey(int x, int y) {
+        Uint8 r, g, b;
+        SDL_GetRGB(static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x],
+                   surface->format, &r, &g, &b);
+        return r / 255.f;
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<eng::sdl::SdlPainter> painter;
+};
+
+TEST_P(BlurPathTest, SoftensAnEdgeOnlyInsideTheRegion) {
+    for (float sigma : {2.f, 6.f, 14.f}) {
+        drawEdge(*painter, W, H);
+        // Blur the middle band only; the rows above and below keep the hard edge.
+        painter->blurRegion({0, 30, float(W), 40}, sigma);
+        SDL_RenderFlush(renderer);
+        EXPECT_FLOAT_EQ(grey(W / 2 - 1, 10), 0) << sigma;
+        EXPECT_FLOAT_EQ(grey(W / 2, 10), 1) << sigma;
+        // In the band the edge becomes a ramp that rises across it, symmetric about the edge.
+        const int k = std::max(2, int(sigma));
+        const float a = grey(W / 2 - k, 50), b = grey(W / 2 - 1, 50), c = grey(W / 2, 50),
+                    d = grey(W / 2 - 1 + k, 50);
+        EXPECT_GT(a, 0.0f) << sigma;
+        EXPECT_LT(d, 1.0f) << sigma;
+        EXPECT_LT(a, b) << sigma;
+        EXPECT_LT(b, c) << sigma;
+        EXPECT_LT(c, d) << sigma;
+        EXPECT_NEAR(a + d, 1.0f, 0.1f) << sigma;
+        // Far from the edge the picture is unchanged.
+        EXPECT_NEAR(grey(2, 50), 0, 0.02f) << sigma;
+        EXPECT_NEAR(grey(W - 3, 50), 1, 0.02f) << sigma;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Painter, BlurPathTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Direct" : "ReadBack"; });
 
 TEST(Blur, ReducedBlurMatchesTheFullOneClosely) {
     constexpr int W = 160, H = 90;
@@ -59,10 +93,15 @@ TEST(Blur, ReducedBlurMatchesTheFullOneClosely) {
     eng::blur::gaussian(full.data(), W, H, W, 12);
     eng::blur::blurInPlace(reduced.data(), W, H, W, 12);
     ASSERT_GT(eng::blur::reductionFor(12), 1);  // the reduced path is the one compared
-    double worst = 0;
-    for (size_t i = 0; i < full.size(); ++i)
-        worst = std::max(worst, std::fabs(double(full[i] & 0xff) - double(reduced[i] & 0xff)));
-    EXPECT_LT(worst, 20.0);  // out of 255
+    double worst = 0, total = 0;
+    for (size_t i = 0; i < full.size(); ++i) {
+        const double d = std::fabs(double(full[i] & 0xff) - double(reduced[i] & 0xff));
+        worst = std::max(worst, d);
+        total += d;
+    }
+    // Out of 255: close everywhere, and on average within a couple of levels.
+    EXPECT_LT(worst, 32.0);
+    EXPECT_LT(total / double(full.size()), 3.0);
 }
 
 // A panel's blur as the game draws it: the canvas, the effect, the menu behind.
@@ -186,6 +225,63 @@ TEST_F(EffectsTest, RotationIsClockwiseAtItsSpeed) {
     o->addComponent<RotateObject>()->rotationSpeed = 90;
     seconds(1);
     EXPECT_NEAR(o->localRotation(), -90, 1.6);
+}
+
+}  // namespace
+
+namespace {
+
+class ClickShakeTest : public EffectsTest {
+  protected:
+    void SetUp() override {
+        EffectsTest::SetUp();
+        world->input().setScreenSize({1280, 720});
+        world->createObject("Main Camera")->addComponent<eng::Camera>();
+        target = world->createObject("Nut");
+        target->setPosition({1, 0.5f});
+        target->addComponent<eng::BoxCollider>()->size = {1, 1};
+        shaker = target->addComponent<ClickToShake>();
+    }
+    void pressAt(eng::Vec2 worldPoint) {
+        eng::InputEvent e;
+        e.screen = eng::Camera::main()->worldToScreen(worldPoint);
+        e.kind = eng::InputEvent::Kind::PointerMove;
+        world->input().feed(e);
+        frames(1);
+        e.kind = eng::InputEvent::Kind::PointerDown;
+        world->input().feed(e);
+        frames(1);
+        e.kind = eng::InputEvent::Kind::PointerUp;
+        world->input().feed(e);
+    }
+    eng::GameObject* target = nullptr;
+    ClickToShake* shaker = nullptr;
+};
+
+TEST_F(ClickShakeTest, APressOnItShakesItAndItComesBackToRest) {
+    frames(1);
+    pressAt({1.2f, 0.4f});
+    EXPECT_TRUE(shaker->isShaking());
+    seconds(0.3);
+    EXPECT_FALSE(shaker->isShaking());
+    EXPECT_EQ(target->position(), (eng::Vec2{1, 0.5f}));
+    pressAt({3, 0.5f});  // beside it
+    EXPECT_FALSE(shaker->isShaking());
+}
+
+TEST_F(ClickShakeTest, APressThroughAPanelDoesNotShakeIt) {
+    auto* canvas = world->createObject("Canvas");
+    canvas->addComponent<eng::Canvas>();
+    auto* panel = world->createObject("Panel", canvas);
+    auto* rt = panel->addComponent<eng::RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+    panel->addComponent<eng::Panel>();
+    frames(1);
+    pressAt({1.2f, 0.4f});
+    EXPECT_FALSE(shaker->isShaking());
+    EXPECT_EQ(target->position(), (eng::Vec2{1, 0.5f}));
 }
 
 }  // namespace

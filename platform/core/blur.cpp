@@ -19,23 +19,34 @@ void boxesForGauss(float sigma, int out[3]) {
 }
 
 namespace {
-// One box pass of radius r along a line of n pixels spaced `step` apart.
-void boxLine(uint32_t* line, int n, int step, int r, std::vector<uint32_t>& tmp) {
-    tmp.resize(size_t(n));
-    for (int i = 0; i < n; ++i) tmp[size_t(i)] = line[i * step];
-    const int width = 2 * r + 1;
-    uint32_t sum[4] = {};
-    auto at = [&](int i) { return tmp[size_t(std::clamp(i, 0, n - 1))]; };
-    for (int i = -r; i <= r; ++i)
-        for (int c = 0; c < 4; ++c) sum[c] += (at(i) >> (8 * c)) & 0xff;
+// A pixel's four channels in 16-bit lanes, so a running sum of up to 257 pixels adds and
+// subtracts all four at once.
+inline uint64_t spread(uint32_t v) {
+    return uint64_t(v & 0xffu) | uint64_t(v & 0xff00u) << 8 | uint64_t(v & 0xff0000u) << 16 |
+           uint64_t(v & 0xff000000u) << 24;
+}
+
+// One box pass of radius r (at most 128) along a line of n pixels spaced `step` apart.
+void boxLine(uint32_t* line, int n, int step, int r, std::vector<uint64_t>& tmp) {
+    // The line with its edge pixels repeated r + 1 times on either side.
+    tmp.resize(size_t(n + 2 * r + 2));
+    uint64_t* t = tmp.data();
+    for (int i = 0; i <= r; ++i) t[i] = spread(line[0]);
+    for (int i = 0; i < n; ++i) t[i + r + 1] = spread(line[i * step]);
+    for (int i = 0; i <= r; ++i) t[n + r + 1 + i] = spread(line[(n - 1) * step]);
+    const uint32_t width = uint32_t(2 * r + 1);
+    const uint64_t inv = (uint64_t(1) << 32) / width + 1;  // x * inv >> 32 == x / width
+    uint64_t sum = 0;
+    for (int i = 1; i <= 2 * r + 1; ++i) sum += t[i];
     for (int i = 0; i < n; ++i) {
         uint32_t v = 0;
-        for (int c = 0; c < 4; ++c)
-            v |= ((sum[c] + uint32_t(width / 2)) / uint32_t(width)) << (8 * c);
+        for (int c = 0; c < 4; ++c) {
+            const uint64_t lane = ((sum >> (16 * c)) & 0xffffu) + width / 2;  // rounded
+            v |= uint32_t((lane * inv) >> 32) << (8 * c);
+        }
         line[i * step] = v;
-        const uint32_t out = at(i - r), in = at(i + r + 1);
-        for (int c = 0; c < 4; ++c)
-            sum[c] = sum[c] + ((in >> (8 * c)) & 0xff) - ((out >> (8 * c)) & 0xff);
+        sum += t[i + 2 * r + 2];
+        sum -= t[i + 1];
     }
 }
 }  // namespace
@@ -45,9 +56,9 @@ void gaussian(uint32_t* pixels, int w, int h, int pitch, float sigma) {
     sigma = std::min(sigma, 200.f);
     int boxes[3];
     boxesForGauss(sigma, boxes);
-    std::vector<uint32_t> tmp;
+    std::vector<uint64_t> tmp;
     for (int b : boxes) {
-        const int r = (b - 1) / 2;
+        const int r = std::min((b - 1) / 2, 128);
         if (r <= 0) continue;
         for (int y = 0; y < h; ++y) boxLine(pixels + size_t(y) * size_t(pitch), w, 1, r, tmp);
         for (int x = 0; x < w; ++x) boxLine(pixels + x, h, pitch, r, tmp);
@@ -55,31 +66,59 @@ void gaussian(uint32_t* pixels, int w, int h, int pitch, float sigma) {
 }
 
 int reductionFor(float sigma) {
-    // The reduced blur keeps a deviation of at least about 2 reduced pixels.
-    return std::clamp(int(sigma / 2.5f), 1, 8);
+    // Halvings while the reduced blur keeps a deviation of at least 1.5 reduced pixels.
+    int f = 1;
+    while (f < 16 && sigma / float(2 * f) >= 1.5f) f *= 2;
+    return f;
 }
+
+namespace {
+// One 2x2 box halving (odd edges repeat their last pixel), two channels per word at a time.
+void halve(const uint32_t* src, int w, int h, int pitch, std::vector<uint32_t>& out, int& ow,
+           int& oh) {
+    ow = (w + 1) / 2;
+    oh = (h + 1) / 2;
+    out.resize(size_t(ow) * size_t(oh));
+    constexpr uint32_t m = 0x00ff00ffu;
+    for (int y = 0; y < oh; ++y) {
+        const uint32_t* r0 = src + size_t(2 * y) * size_t(pitch);
+        const uint32_t* r1 = src + size_t(std::min(2 * y + 1, h - 1)) * size_t(pitch);
+        uint32_t* o = out.data() + size_t(y) * size_t(ow);
+        for (int x = 0; x < ow; ++x) {
+            const int x0 = 2 * x, x1 = std::min(2 * x + 1, w - 1);
+            const uint32_t a = r0[x0], b = r0[x1], c = r1[x0], d = r1[x1];
+            const uint32_t lo = (a & m) + (b & m) + (c & m) + (d & m) + 0x00020002u;
+            const uint32_t hi =
+                ((a >> 8) & m) + ((b >> 8) & m) + ((c >> 8) & m) + ((d >> 8) & m) + 0x00020002u;
+            o[x] = ((lo >> 2) & m) | (((hi >> 2) & m) << 8);
+        }
+    }
+}
+}  // namespace
 
 Reduced reducedBlur(const uint32_t* pixels, int w, int h, int pitch, float sigma, int factor) {
     Reduced r;
     if (!pixels || w <= 0 || h <= 0) return r;
-    factor = std::max(factor, 1);
-    r.w = std::max(1, (w + factor - 1) / factor);
-    r.h = std::max(1, (h + factor - 1) / factor);
-    r.pixels.resize(size_t(r.w) * size_t(r.h));
-    for (int y = 0; y < r.h; ++y)
-        for (int x = 0; x < r.w; ++x) {
-            uint32_t sum[4] = {};
-            uint32_t n = 0;
-            for (int sy = y * factor; sy < std::min(h, (y + 1) * factor); ++sy)
-                for (int sx = x * factor; sx < std::min(w, (x + 1) * factor); ++sx, ++n) {
-                    const uint32_t v = pixels[size_t(sy) * size_t(pitch) + size_t(sx)];
-                    for (int c = 0; c < 4; ++c) sum[c] += (v >> (8 * c)) & 0xff;
-                }
-            uint32_t v = 0;
-            for (int c = 0; c < 4; ++c) v |= ((sum[c] + n / 2) / n) << (8 * c);
-            r.pixels[size_t(y) * size_t(r.w) + size_t(x)] = v;
-        }
-    gaussian(r.pixels.data(), r.w, r.h, r.w, sigma / float(factor));
+    factor = std::clamp(factor, 1, 16);
+    std::vector<uint32_t> next;
+    const uint32_t* src = pixels;
+    int sw = w, sh = h, sp = pitch, done = 1;
+    while (done * 2 <= factor && (sw > 1 || sh > 1)) {
+        halve(src, sw, sh, sp, next, sw, sh);
+        r.pixels.swap(next);
+        src = r.pixels.data();
+        sp = sw;
+        done *= 2;
+    }
+    if (done == 1) {
+        r.pixels.resize(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y)
+            std::copy_n(pixels + size_t(y) * size_t(pitch), w,
+                        r.pixels.data() + size_t(y) * size_t(w));
+    }
+    r.w = sw;
+    r.h = sh;
+    gaussian(r.pixels.data(), r.w, r.h, r.w, sigma / float(done));
     return r;
 }
 

@@ -17,9 +17,10 @@ struct Reduced {
     std::vector<uint32_t> pixels;
     int w = 0, h = 0;
 };
-// How much a blur of `sigma` pixels may shrink its copy (1: not at all).
+// How much a blur of `sigma` pixels may shrink its copy: a power of two, 1 for none.
 int reductionFor(float sigma);
-// The region shrunk by `factor` (box average) and blurred with sigma / factor.
+// The region halved (2x2 averages) while the factor allows, then blurred with the deviation
+// left in reduced pixels. `factor` is rounded down to a power of two.
 Reduced reducedBlur(const uint32_t* pixels, int w, int h, int pitch, float sigma, int factor);
 // The reduced copy scaled back over w x h (bilinear).
 void expandInto(const Reduced& r, uint32_t* pixels, int w, int h, int pitch);

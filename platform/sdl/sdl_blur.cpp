@@ -36,8 +36,16 @@ void SdlPainter::blurRegion(Rect px, float sigmaPx) {
         if (r.w <= 0 || r.h <= 0) return;
         auto* pixels = static_cast<uint32_t*>(target_->pixels);
         const int pitch = target_->pitch / 4;
-        blur::blurInPlace(pixels + size_t(r.y) * size_t(pitch) + size_t(r.x), r.w, r.h, pitch,
-                          sigmaPx);
+        uint32_t* at = pixels + size_t(r.y) * size_t(pitch) + size_t(r.x);
+        const int factor = blur::reductionFor(sigmaPx);
+        if (factor == 1) return blur::gaussian(at, r.w, r.h, pitch, sigmaPx);
+        blur::Reduced small = blur::reducedBlur(at, r.w, r.h, pitch, sigmaPx, factor);
+        // SDL's linear stretch scales the reduced copy back up far faster than a plain loop.
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+            small.pixels.data(), small.w, small.h, 32, small.w * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!from || SDL_SoftStretchLinear(from, nullptr, target_, &r) != 0)
+            blur::expandInto(small, at, r.w, r.h, pitch);
+        if (from) SDL_FreeSurface(from);
         return;
     }
 
