@@ -137,6 +137,27 @@ TEST_F(TemplateTest, NestedTemplatesTakeOverridesAndCyclesAreRefused) {
     EXPECT_TRUE(log::contains("includes itself", LogLevel::Error));
 }
 
+// A template included below the top of a scene or template names its own objects from its own
+// top; a path the whole tree has still wins.
+TEST_F(TemplateTest, AnIncludedTemplateFindsItsOwnObjects) {
+    write("Prefabs/Rider.json", R"({"name": "Rider",
+        "components": [{"type": "Probe", "target": "Saddle", "wake": ["Saddle", "Seat"]}],
+        "children": [{"name": "Saddle"}]})");
+    write("Scenes/Rides.json", R"({"objects": [
+        {"name": "Hud", "children": [{"name": "Seat"},
+                                     {"template": "Prefabs/Rider", "name": "Cart"}]}]})");
+    ASSERT_TRUE(world->loadSceneNow("Rides"));
+    GameObject* cart = world->find("Hud/Cart");
+    ASSERT_NE(cart, nullptr);
+    auto* p = cart->getComponent<Probe>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->target.get(), cart->find("Saddle"));
+    ASSERT_EQ(p->wake.size(), 2u);
+    EXPECT_EQ(p->wake[0].get(), cart->find("Saddle"));
+    EXPECT_EQ(p->wake[1].get(), world->find("Hud/Seat"));
+    EXPECT_FALSE(log::contains("no object at path", LogLevel::Warning));
+}
+
 TEST_F(TemplateTest, AnIncluderOverridesTheBasesComponentsOfATypeInOrderAndAddsTheRest) {
     write("Prefabs/Twin.json", R"({"name": "Twin", "components": [
         {"type": "Probe", "hp": 1, "enabled": false}, {"type": "Probe", "hp": 2}]})");

@@ -50,6 +50,11 @@ void PotatoMine::onTriggerStay(eng::Collider& other) {
 
 void PotatoMine::Explode() {
     explode = true;
+    blast();
+    invoke("DelayDie", 0.5, [this] { DelayDie(); });
+}
+
+void PotatoMine::blast() {
     AudioManager::PlaySoundEffect(kSound);
     CameraShake::Shake(0.2f, 0.06f);
     eng::Vec2 at = gameObject().position();
@@ -68,7 +73,6 @@ void PotatoMine::Explode() {
         if (auto* z = r.get()) z->beAttacked(Attack, kDamageKind, kHitSound);
     if (!PotatoExplosion.empty())
         if (auto* fx = world().spawn(PotatoExplosion, at, 0)) world().destroy(fx, 1.0);
-    invoke("DelayDie", 0.5, [this] { DelayDie(); });
 }
 
 void PotatoMine::DelayDie() { die(std::nullopt, &gameObject()); }

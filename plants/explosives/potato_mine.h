@@ -37,4 +37,8 @@ class PotatoMine : public Plant {
             .op("Rise", &PotatoMine::Rise)
             .op("DelayDie", &PotatoMine::DelayDie);
     }
+
+  protected:
+    // Sound, shake, the hit on every walker of its row close by, and the explosion effect.
+    void blast();
 };

@@ -248,6 +248,10 @@ std::vector<GameObject*> World::instantiate(const Template& t, GameObject* paren
         RefResolver resolve = [&, root](std::string_view path) -> GameObject* {
             if (path.empty() || path == ".") return root;
             if (GameObject* o = root->find(path)) return o;
+            // A template included deeper in a tree names its own objects from its own top:
+            // look from the nearest enclosing object that has the path.
+            for (GameObject* up = &p.comp->gameObject(); up && up != root; up = up->parent())
+                if (GameObject* o = up->find(path)) return o;
             if (scene) {
                 size_t slash = path.find('/');
                 std::string_view first = path.substr(0, slash);
