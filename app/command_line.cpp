@@ -22,6 +22,7 @@ constexpr long long kMaxLevel = 100000;
 constexpr long long kMaxFrames = 10'000'000;  // about two days at 60 frames a second
 constexpr double kMaxSeconds = 86400;         // a day of game time
 constexpr double kMinSpeed = 0.05, kMaxSpeed = 1000;
+constexpr double kMinDifficulty = 1, kMaxDifficulty = 5;  // the settings slider's range
 }  // namespace
 
 std::string usageText() {
@@ -38,6 +39,9 @@ std::string usageText() {
            "  --input FILE       play a script of timed pointer and key events\n"
            "  --screenshot FILE  write the last frame as PNG\n"
            "  --report           print one JSON line about the run at exit\n"
+           "  --autoplay         a built-in player plays the battle; the run ends with it\n"
+           "  --difficulty D     difficulty of the run, 1 to 5 (default 2)\n"
+           "  --record FILE      write this run's input as an --input script\n"
            "  --version          print the version\n"
            "  --help             print this text\n";
 }
@@ -65,6 +69,25 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             o.fast = true;
         } else if (a == "--report") {
             o.report = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--difficulty") {
+            double d;
+            if ((v = need(i, "--difficulty"))) {
+                if (!parseNumber(std::string_view(v), d) || d < kMinDifficulty ||
+                    d > kMaxDifficulty)
+                    r.error =
+                        "--difficulty needs a number from 1 to 5, got \"" + std::string(v) + "\"";
+                else
+                    o.difficulty = static_cast<float>(d);
+            }
+        } else if (a == "--record") {
+            if ((v = need(i, "--record"))) {
+                if (!*v)
+                    r.error = "--record needs a file";
+                else
+                    o.recordFile = v;
+            }
         } else if (a == "--data-dir") {
             if ((v = need(i, "--data-dir"))) {
                 if (!*v)
@@ -135,6 +158,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     }
     if (r.error.empty() && o.scene && o.level)
         r.error = "--scene and --level cannot be used together";
+    if (r.error.empty() && o.autoplay && o.inputFile)
+        r.error = "--autoplay and --input cannot be used together";
     return r;
 }
 

@@ -20,6 +20,9 @@ struct Options {
     std::optional<std::string> inputFile;
     std::optional<std::string> screenshot;
     bool report = false;
+    bool autoplay = false;
+    std::optional<float> difficulty;
+    std::optional<std::string> recordFile;
     bool version = false;
     bool help = false;
 };

@@ -1,19 +1,27 @@
 #include "app/game.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <thread>
 
+#include "app/input_recorder.h"
 #include "app/input_script.h"
 #include "app/report.h"
+#include "autoplay/autoplayer.h"
+#include "battle/game_management.h"
 #include "platform/audio.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/render.h"
 #include "platform/world.h"
 
 namespace app {
@@ -35,6 +43,39 @@ std::string lastErrorAbout(const std::string& path) {
             return it->text;
     return "the backend gave no reason";
 }
+
+// The recording goes beside its final name first, so a failed write leaves no half script.
+bool writeScript(const std::string& path, const std::string& text, std::string& why) {
+    const std::string temp = path + ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out || !(out << text) || !out.flush()) {
+            why = std::strerror(errno);
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        why = ec.message();
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+std::string replayLine(const Options& o, uint64_t seed, long long frames) {
+    std::string line = "# replay: lawn-defence";
+    if (o.level) line += " --level " + std::to_string(*o.level);
+    if (o.scene) line += " --scene " + *o.scene;
+    line += " --seed " + std::to_string(seed);
+    if (o.difficulty) line += fmt::format(" --difficulty {}", *o.difficulty);
+    if (o.speed != 1.0) line += fmt::format(" --speed {}", o.speed);
+    line += " --frames " + std::to_string(frames) + " --input FILE\n";
+    return line;
+}
 }  // namespace
 
 void setLevelLauncher(LevelLauncher fn) { launcher() = std::move(fn); }
@@ -44,6 +85,9 @@ struct GameSession::State {
     Options o;
     Clock::time_point wallStart = Clock::now();
     std::optional<InputScript> script;
+    std::optional<autoplay::Autoplayer> player;
+    std::optional<InputRecorder> recorder;
+    uint64_t seed = 0;
     std::unique_ptr<eng::Backend> backend;
     eng::World world;
     bool fixedStep = false;
@@ -60,8 +104,10 @@ int GameSession::start(const Options& o) {
     const auto wallStart = Clock::now();
 
     if (o.dataDir) eng::files::setDataDir(*o.dataDir);
-    eng::rng().reseed(o.seedGiven ? o.seed
-                                  : static_cast<uint64_t>(wallStart.time_since_epoch().count()));
+    const uint64_t seed =
+        o.seedGiven ? o.seed : static_cast<uint64_t>(wallStart.time_since_epoch().count());
+    eng::rng().reseed(seed);
+    if (o.difficulty) GameManagement::GameDifficult = *o.difficulty;
 
     std::optional<InputScript> script;
     if (o.inputFile) {
@@ -102,6 +148,9 @@ int GameSession::start(const Options& o) {
     st.o = o;
     st.wallStart = wallStart;
     st.script = std::move(script);
+    st.seed = seed;
+    if (o.autoplay) st.player.emplace();
+    if (o.recordFile) st.recorder.emplace();
     st.backend = std::move(backend);
     auto& world = st.world;
     world.makeCurrent();
@@ -121,8 +170,10 @@ int GameSession::start(const Options& o) {
         return 1;
     }
 
-    // Limited or scripted runs use a fixed frame so that they replay exactly.
-    st.fixedStep = o.headless || o.fast || o.frames || o.seconds || st.script;
+    // Limited, scripted, recorded or self-played runs use a fixed frame so that they replay
+    // exactly.
+    st.fixedStep =
+        o.headless || o.fast || o.frames || o.seconds || st.script || st.recorder || st.player;
     st.throttle = !o.fast && !(o.headless && (o.frames || o.seconds));
     st.last = Clock::now();
     return kRunning;
@@ -136,7 +187,25 @@ bool GameSession::frame(bool mayThrottle) {
     auto& input = world.input();
     bool running = st.backend->pumpEvents(input);
     input.setScreenSize(st.backend->screenSize());
-    if (st.script) st.script->feedDue(world.clock().unscaledTime(), world);
+    const double gameNow = world.clock().unscaledTime();
+    if (st.script) st.script->feedDue(gameNow, world);
+    if (st.recorder) st.recorder->captureFed(gameNow, input.events(), world);
+    if (st.player) {
+        auto presses = st.player->frame(world);
+        if (st.player->over()) return false;  // decided: the run ends with the battle
+        eng::Camera* cam = eng::Camera::main();
+        const eng::View v = cam ? cam->view(input.screenSize())
+                                : eng::View::forScreen({0, 0}, 3, input.screenSize());
+        for (const auto& p : presses) {
+            eng::InputEvent e;
+            e.kind = p.kind;
+            e.button = p.button;
+            e.key = p.key;
+            e.screen = v.worldToScreen(p.world);
+            input.feed(e);
+            if (st.recorder) st.recorder->capture(gameNow, e, p.world);
+        }
+    }
 
     auto now = Clock::now();
     double real = std::chrono::duration<double>(now - st.last).count();
@@ -167,6 +236,15 @@ int GameSession::finish() {
         std::fprintf(stderr, "lawn-defence: could not write the screenshot %s (%s)\n",
                      o.screenshot->c_str(), lastErrorAbout(*o.screenshot).c_str());
         status = 1;
+    }
+    if (st.recorder) {
+        std::string why;
+        const std::string text = st.recorder->text(replayLine(o, st.seed, st.stats.frames));
+        if (!writeScript(*o.recordFile, text, why)) {
+            std::fprintf(stderr, "lawn-defence: could not write the recording %s (%s)\n",
+                         o.recordFile->c_str(), why.c_str());
+            status = 1;
+        }
     }
     st.stats.wallSeconds = std::chrono::duration<double>(Clock::now() - st.wallStart).count();
     if (o.report) {

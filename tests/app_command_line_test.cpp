@@ -15,8 +15,12 @@ app::ParseResult parse(std::vector<const char*> args) {
 TEST(CommandLineTest, AcceptsTheDocumentedFlags) {
     auto r =
         parse({"--data-dir", "/tmp/x", "--level", "3", "--seed", "9", "--headless", "--seconds",
-               "2.5", "--speed", "4", "--fast", "--report", "--screenshot", "a.png"});
+               "2.5", "--speed", "4", "--fast", "--report", "--screenshot", "a.png", "--autoplay",
+               "--difficulty", "4.5", "--record", "run.txt"});
     ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.autoplay);
+    EXPECT_FLOAT_EQ(*r.options.difficulty, 4.5f);
+    EXPECT_EQ(*r.options.recordFile, "run.txt");
     EXPECT_EQ(*r.options.level, 3);
     EXPECT_EQ(r.options.seed, 9u);
     EXPECT_TRUE(r.options.headless && r.options.fast && r.options.report);
@@ -31,7 +35,8 @@ TEST(CommandLineTest, RejectsBadFlagsAndValues) {
         {"--seed", "-3"},      {"--frames", "1.5"},
         {"--seconds", "soon"}, {"--speed", "0"},
         {"--scene", "../x"},   {"--scene", "A", "--level", "1"},
-        {"--data-dir", ""},
+        {"--data-dir", ""},    {"--record", ""},
+        {"--autoplay", "--input", "a.txt"},
     };
     for (auto& args : bad) EXPECT_NE(parse(args).error, "") << args[0];
 }
@@ -39,7 +44,8 @@ TEST(CommandLineTest, RejectsBadFlagsAndValues) {
 TEST(CommandLineTest, EveryNumberIsReadStrictlyAndWithinItsRange) {
     // One grammar for all: no hex, no spaces on either side, no infinity, no sign on counts.
     const char* notNumbers[] = {"0x10", " 5", "5 ", "+5", "inf", "nan", "", "1e999"};
-    for (const char* flag : {"--level", "--seed", "--frames", "--seconds", "--speed"})
+    for (const char* flag :
+         {"--level", "--seed", "--frames", "--seconds", "--speed", "--difficulty"})
         for (const char* v : notNumbers)
             EXPECT_NE(parse({flag, v}).error, "") << flag << " \"" << v << "\"";
     struct Case {
@@ -60,6 +66,10 @@ TEST(CommandLineTest, EveryNumberIsReadStrictlyAndWithinItsRange) {
         {"--level", "100001", false},
         {"--seed", "18446744073709551615", true},
         {"--seed", "18446744073709551616", false},
+        {"--difficulty", "1", true},
+        {"--difficulty", "0.99", false},
+        {"--difficulty", "5", true},
+        {"--difficulty", "5.01", false},
     };
     for (const auto& c : ranges) {
         auto r = parse({c.flag, c.value});

@@ -1,0 +1,243 @@
+#include "autoplay/autoplayer.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "autoplay/strategy.h"
+#include "battle/game_management.h"
+#include "battle/ui_management.h"
+#include "environments/bushes.h"
+#include "lawn/card.h"
+#include "lawn/choose_card_manager.h"
+#include "lawn/conveyor_manager.h"
+#include "lawn/plant_grid.h"
+#include "lawn/planting_management.h"
+#include "lawn/to_be_planted.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "sun/sun_base.h"
+#include "sun/sun_number.h"
+#include "zombies/zombie.h"
+#include "zombies/zombie_management.h"
+
+namespace autoplay {
+namespace {
+
+// The bank slides in after the battle wakes; cards are pressed once it is in place.
+constexpr double kBankSettles = 3.0;
+
+eng::View viewOf(eng::World& world) {
+    const eng::Vec2 screen = world.input().screenSize();
+    eng::Camera* cam = eng::Camera::main();
+    return cam ? cam->view(screen) : eng::View::forScreen({0, 0}, 3, screen);
+}
+
+// Where a person would press a widget: the middle of its rectangle, in world units.
+std::optional<eng::Vec2> widgetPoint(eng::World& world, const eng::GameObject* obj) {
+    if (!obj || obj->destroyed() || !obj->activeInHierarchy()) return std::nullopt;
+    auto* rect = obj->getComponent<eng::RectTransform>();
+    if (!rect || !rect->canvas()) return std::nullopt;
+    const eng::Rect px = rect->canvas()->canvasToScreen(rect->rect());
+    return viewOf(world).screenToWorld({px.x + px.w / 2, px.y + px.h / 2});
+}
+
+// "Plant-<column>-<row>"
+bool cellPlace(const std::string& name, int& column, int& row) {
+    const std::string prefix = "Plant-";
+    if (name.rfind(prefix, 0) != 0) return false;
+    const char* p = name.data() + prefix.size();
+    const char* end = name.data() + name.size();
+    auto [q, ec] = std::from_chars(p, end, column);
+    if (ec != std::errc() || q == end || *q != '-') return false;
+    auto [r, ec2] = std::from_chars(q + 1, end, row);
+    return ec2 == std::errc() && r == end;
+}
+
+bool inHand() {
+    auto* ghost = ToBePlanted::instance.get();
+    return ghost && ghost->gameObject().activeInHierarchy();
+}
+
+}  // namespace
+
+Autoplayer::Autoplayer(Tunables t) : t_(std::move(t)) {}
+
+Board Autoplayer::read(eng::World& world) {
+    Board b;
+    b.time = world.clock().time();
+    if (auto* counter = SunNumber::current()) b.sun = counter->GetSunNum();
+    const auto& data = GameManagement::levelData;
+    b.wholeColumn = data && data->LevelType == levelType::FaithHill;
+
+    if (auto* planting = PlantingManagement::instance.get())
+        for (const auto& ref : planting->plantgrids) {
+            PlantGrid* grid = ref.get();
+            if (!grid || !grid->gameObject().activeInHierarchy()) continue;
+            Cell c;
+            if (!cellPlace(grid->gameObject().name(), c.column, c.row)) continue;
+            c.row = grid->row;
+            c.at = grid->gameObject().position();
+            c.free = !grid->havePlanted && !grid->hasCrater;
+            if (grid->havePlanted)
+                if (Plant* p = grid->nowPlant.get()) c.plant = p->plantStruct.plantName;
+            b.rows = std::max(b.rows, c.row + 1);
+            b.columns = std::max(b.columns, c.column + 1);
+            b.cells.push_back(std::move(c));
+        }
+
+    for (const auto& ref : ZombieManagement::场上僵尸) {
+        if (!ref) continue;
+        auto* z = ref->getComponent<Zombie>();
+        if (!z || !z->alive || z->dying || z->debuff.魅惑 || dynamic_cast<Bushes*>(z)) continue;
+        b.walkers.push_back(
+            {z->pos_row, ref->position().x,
+             std::max(0, z->血量) + std::max(0, z->level1ArmorHealth) +
+                 std::max(0, z->level2ArmorHealth)});
+    }
+
+    std::vector<Card*> cards;
+    if (data && data->ConveyorGame) {
+        if (auto* belt = ConveyorManager::instance.get())
+            for (const auto& obj : belt->activeCards)
+                if (auto* card = obj ? obj->getComponent<Card>() : nullptr) cards.push_back(card);
+    } else if (GameManagement* gm = GameManagement::instance.get()) {
+        if (auto* ui = gm->uiManagement ? gm->uiManagement->getComponent<UIManagement>() : nullptr)
+            for (const auto& card : ui->cards())
+                if (card) cards.push_back(card.get());
+    }
+    for (Card* card : cards) {
+        Offer o;
+        o.plant = card->PlantStruct.plantName;
+        o.cost = card->ConveyorCard ? 0 : card->PlantStruct.Cost;
+        if (card->PlantStruct.IsPurpleCard) o.base = card->PlantStruct.BasePlantName;
+        auto at = widgetPoint(world, &card->gameObject());
+        o.ready = at && card->clickable();
+        if (at) o.at = *at;
+        b.cards.push_back(std::move(o));
+    }
+    return b;
+}
+
+void Autoplayer::click(eng::Vec2 at, eng::PointerButton button) {
+    using K = eng::InputEvent::Kind;
+    steps_.push_back([at, button](eng::World&, std::vector<Press>& out) {
+        out.push_back({K::PointerMove, at, button});
+        out.push_back({K::PointerDown, at, button});
+    });
+    // The release a frame later, as a hand would.
+    steps_.push_back([at, button](eng::World&, std::vector<Press>& out) {
+        out.push_back({K::PointerUp, at, button});
+    });
+}
+
+std::vector<Press> Autoplayer::frame(eng::World& world) {
+    std::vector<Press> out;
+    GameManagement* gm = GameManagement::instance.get();
+    if (gm) sawBattle_ = true;
+    if (over_ || (sawBattle_ && !gm)) {
+        over_ = true;
+        return out;
+    }
+    if (gm && gm->outcome() != GameManagement::Outcome::Running) {
+        over_ = true;
+        return out;
+    }
+    if (!steps_.empty()) {
+        Step step = std::move(steps_.front());
+        steps_.pop_front();
+        step(world, out);
+        return out;
+    }
+    if (world.clock().time() + 1e-9 < nextThink_) return out;
+    nextThink_ = world.clock().time() + t_.thinkEvery;
+    think(world);
+    return out;
+}
+
+bool Autoplayer::chooseCards(eng::World& world) {
+    ChooseCardManager* chooser = ChooseCardManager::instance.get();
+    if (!chooser || !chooser->choosing()) return false;
+    const size_t slots = ChooseCardManager::kSlots;
+    if (chooser->selectedCards.size() < slots) {
+        // The first card of the priority list still in the chooser and on the page shown.
+        bool elsewhere = false;
+        for (const auto& name : t_.chooserPriority)
+            for (const auto& ref : chooser->allCards()) {
+                eng::GameObject* obj = ref.get();
+                if (!obj || obj->name() != "ChooserCard-" + name) continue;
+                const bool chosen =
+                    std::any_of(chooser->selectedCards.begin(), chooser->selectedCards.end(),
+                                [&](const auto& s) { return s.get() == obj; });
+                if (chosen) continue;
+                if (auto at = widgetPoint(world, obj)) {
+                    click(*at);
+                    ++picked_;
+                    return true;
+                }
+                elsewhere = true;
+            }
+        if (elsewhere && picked_ < 40)
+            if (auto at = widgetPoint(world, chooser->nextPageButton.get())) {
+                click(*at);
+                ++picked_;
+                return true;
+            }
+    }
+    if (auto at = widgetPoint(world, chooser->ExitButton.get())) click(*at);
+    return true;
+}
+
+bool Autoplayer::collectSun(eng::World& world) {
+    if (GameManagement::CollectSun) return false;  // the lawn collects it by itself
+    for (SunBase* sun : world.findObjectsOfType<SunBase>()) {
+        if (sun->pickState || sun->arriving() || sun->sunNumber <= 0) continue;
+        const eng::Vec2 at = sun->gameObject().position();
+        if (std::abs(at.x) > 8 || std::abs(at.y) > 3) continue;  // not on screen yet
+        click(at);
+        return true;
+    }
+    return false;
+}
+
+void Autoplayer::plant(const Board& board, const Decision& d) {
+    const Cell* cell = board.cell(d.column, d.row);
+    if (!cell) return;
+    const eng::Vec2 card = board.cards[d.card].at, at = cell->at;
+    eng::log::debug(
+        fmt::format("autoplay: {0} at {1},{2}: {3}", board.cards[d.card].plant, d.column,
+                    d.row, d.why));
+    click(card);
+    steps_.push_back([this, at](eng::World&, std::vector<Press>& out) {
+        if (!inHand()) return;  // the card did not light up after all
+        out.push_back({eng::InputEvent::Kind::PointerMove, at});
+        out.push_back({eng::InputEvent::Kind::PointerDown, at});
+        steps_.push_front([at](eng::World&, std::vector<Press>& o) {
+            o.push_back({eng::InputEvent::Kind::PointerUp, at});
+        });
+    });
+    // A plant still in hand was refused by the cell: put it back.
+    steps_.push_back([this, at](eng::World&, std::vector<Press>& out) {
+        if (!inHand()) return;
+        out.push_back({eng::InputEvent::Kind::PointerDown, at, eng::PointerButton::Right});
+        steps_.push_front([at](eng::World&, std::vector<Press>& o) {
+            o.push_back({eng::InputEvent::Kind::PointerUp, at, eng::PointerButton::Right});
+        });
+    });
+}
+
+void Autoplayer::think(eng::World& world) {
+    if (chooseCards(world)) return;
+    GameManagement* gm = GameManagement::instance.get();
+    if (!gm || !gm->游戏进行) return;
+    if (wokeAt_ < 0) wokeAt_ = world.clock().time();
+    if (collectSun(world)) return;
+    if (world.clock().time() - wokeAt_ < kBankSettles) return;
+    Board board = read(world);
+    board.time = world.clock().time() - wokeAt_;
+    Decision d = decide(board, t_);
+    if (d.any()) plant(board, d);
+}
+
+}  // namespace autoplay

@@ -1,0 +1,45 @@
+#pragma once
+// The battle as the built-in player sees it: what a person reads off the screen (cells and what
+// grows on them, walkers and how hurt they are, cards and whether they light up, the sun count).
+// Plain values, so the strategy can be tried on a board drawn by hand.
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace autoplay {
+
+struct Cell {
+    int column = 0, row = 0;
+    eng::Vec2 at{};  // world point to press
+    bool free = false;
+    std::string plant;  // what grows there, empty when nothing does
+};
+
+struct Walker {
+    int row = 0;
+    float x = 0;  // world units; walkers come in from about 6 and the house is near -4.6
+    int hp = 0;   // body and armour
+};
+
+struct Offer {
+    std::string plant;
+    std::string base;  // the plant it must go on, for cards that upgrade a plant
+    int cost = 0;
+    bool ready = false;  // lit: cooled down and paid for
+    eng::Vec2 at{};      // world point of the card
+};
+
+struct Board {
+    double time = 0;  // seconds since the battle woke
+    int sun = 0;
+    int rows = 0, columns = 0;
+    bool wholeColumn = false;  // a card fills its whole column
+    std::vector<Cell> cells;
+    std::vector<Walker> walkers;
+    std::vector<Offer> cards;
+
+    const Cell* cell(int column, int row) const;
+};
+
+}  // namespace autoplay

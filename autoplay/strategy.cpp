@@ -1,0 +1,369 @@
+#include "autoplay/strategy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace autoplay {
+
+const Cell* Board::cell(int column, int row) const {
+    for (const auto& c : cells)
+        if (c.column == column && c.row == row) return &c;
+    return nullptr;
+}
+
+namespace {
+
+constexpr float kNoWalker = std::numeric_limits<float>::max();
+
+struct RowState {
+    int threat = 0;  // hit points walking on the row
+    float front = kNoWalker;
+    int frontHp = 0;
+    float power = 0;
+    int rightmostShooter = -1;
+    bool defender = false;
+    bool booster = false;
+};
+
+struct Candidate {
+    float score = -1;
+    int card = -1, column = -1, row = -1;
+    const char* why = "";
+};
+
+class Planner {
+  public:
+    Planner(const Board& b, const Tunables& t) : b_(b), t_(t) {
+        rows_.resize(std::max(b.rows, 1));
+        for (const auto& w : b.walkers) {
+            if (w.row < 0 || w.row >= b.rows) continue;
+            RowState& r = rows_[w.row];
+            r.threat += w.hp;
+            if (w.x < r.front) {
+                r.front = w.x;
+                r.frontHp = w.hp;
+            }
+        }
+        for (const auto& c : b.cells) {
+            if (c.plant.empty() || c.row < 0 || c.row >= b.rows) continue;
+            const PlantPlan* p = t.plan(c.plant);
+            if (!p) continue;
+            RowState& r = rows_[c.row];
+            switch (p->role) {
+                case Role::Producer:
+                    ++producers_;
+                    break;
+                case Role::Shooter:
+                case Role::Upgrade:
+                    r.power += p->power;
+                    r.rightmostShooter = std::max(r.rightmostShooter, c.column);
+                    break;
+                case Role::Booster:
+                    r.booster = true;
+                    r.power += p->power;
+                    break;
+                case Role::Defender:
+                case Role::Chomper:
+                    r.defender = true;
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (b.wholeColumn) collapse();
+        for (const auto& r : rows_)
+            if (r.threat > 0 && r.power <= 0) undefended_ = true;
+    }
+
+    Decision best() {
+        for (size_t i = 0; i < b_.cards.size(); ++i) {
+            const Offer& o = b_.cards[i];
+            if (!o.ready) continue;
+            const PlantPlan* p = t_.plan(o.plant);
+            if (!p) continue;
+            consider(static_cast<int>(i), o, *p);
+        }
+        Decision d;
+        if (best_.card < 0) return d;
+        d.card = best_.card;
+        d.column = best_.column;
+        d.row = best_.row;
+        d.why = best_.why;
+        if (b_.wholeColumn) d.row = anyFreeRow(d.column);
+        return d;
+    }
+
+  private:
+    // On a lawn where a card fills its column, rows do not matter: one row stands for all.
+    void collapse() {
+        RowState all;
+        for (const auto& r : rows_) {
+            all.threat += r.threat;
+            if (r.front < all.front) {
+                all.front = r.front;
+                all.frontHp = r.frontHp;
+            }
+            all.power = std::max(all.power, r.power);
+            all.rightmostShooter = std::max(all.rightmostShooter, r.rightmostShooter);
+            all.defender = all.defender || r.defender;
+            all.booster = all.booster || r.booster;
+        }
+        all.threat /= std::max(b_.rows, 1);
+        producers_ /= std::max(b_.rows, 1);
+        rows_.assign(1, all);
+    }
+
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+
+    bool usable(int column, int row) const {
+        if (!b_.wholeColumn) {
+            const Cell* c = b_.cell(column, row);
+            return c && c->free;
+        }
+        return anyFreeRow(column) >= 0;
+    }
+    int anyFreeRow(int column) const {
+        for (int r = 0; r < b_.rows; ++r)
+            if (const Cell* c = b_.cell(column, r); c && c->free) return r;
+        return -1;
+    }
+    float columnX(int column) const {
+        for (const auto& c : b_.cells)
+            if (c.column == column) return c.at.x;
+        return 0;
+    }
+    // Left of the front walker with room to spare, so the plant is not planted into its mouth.
+    bool behindFront(int column, const RowState& r, float room = 0.6f) const {
+        return r.front == kNoWalker || columnX(column) < r.front - room;
+    }
+    int columns() const { return b_.columns; }
+
+    void offer(float score, int card, int column, int row, const char* why) {
+        if (score > best_.score) best_ = {score, card, column, row, why};
+    }
+
+    void consider(int card, const Offer& o, const PlantPlan& p) {
+        switch (p.role) {
+            case Role::Producer:
+                return producer(card, o);
+            case Role::Shooter:
+                return shooter(card, p);
+            case Role::Upgrade:
+                return upgrade(card, o, p);
+            case Role::Booster:
+                return booster(card);
+            case Role::Defender:
+                return defender(card, 55, "defender in front of the shooters");
+            case Role::Chomper:
+                return defender(card, 48, "chomper in front of the shooters");
+            case Role::Trap:
+                return trap(card, p);
+            case Role::Mine:
+                return mine(card);
+            case Role::Bomb:
+                return bomb(card, p);
+            case Role::Squash:
+                return squash(card);
+            case Role::Charm:
+                return charm(card);
+            case Role::Skip:
+                return;
+        }
+    }
+
+    void producer(int card, const Offer& o) {
+        const float wanted = t_.producersPerRow * static_cast<float>(rowCount());
+        if (producers_ >= wanted || b_.time > t_.producerUntil) return;
+        // A row under attack with nothing to shoot back comes first.
+        if (undefended_ && b_.sun < o.cost + t_.producerFirstSun) return;
+        for (int col = 0; col < columns(); ++col)
+            for (int row : rowsByNeed(false))
+                if (usable(col, row) && behindFront(col, rows_[row], 2.5f)) {
+                    offer(70 - static_cast<float>(producers_), card, col, row, "producer early");
+                    return;
+                }
+    }
+
+    void shooter(int card, const PlantPlan& p) {
+        for (int row : rowsByNeed(true)) {
+            const RowState& r = rows_[row];
+            float score;
+            const char* why;
+            if (r.threat > 0 && r.power <= 0) {
+                score = 85;
+                why = "first shooter on a row under attack";
+            } else if (r.threat > r.power * t_.threatPerPower) {
+                score = 60 + (r.threat - r.power * t_.threatPerPower) / 1000;
+                why = "shooter on a threatened row";
+            } else {
+                score = 30 - r.power;
+                why = "shooter to build up a row";
+            }
+            for (int col = p.columnMin; col <= std::min(p.columnMax, columns() - 1); ++col)
+                if (usable(col, row) && behindFront(col, r)) {
+                    offer(score, card, col, row, why);
+                    break;
+                }
+        }
+    }
+
+    void upgrade(int card, const Offer& o, const PlantPlan& p) {
+        for (const auto& c : b_.cells) {
+            if (c.plant != o.base || o.base.empty()) continue;
+            const int row = b_.wholeColumn ? 0 : c.row;
+            offer(50 + p.power + rows_[row].threat / 1000.0f, card, c.column, c.row,
+                  "upgrade a plant");
+        }
+    }
+
+    void booster(int card) {
+        for (int row = 0; row < rowCount(); ++row) {
+            const RowState& r = rows_[row];
+            if (r.booster || r.power < 2) continue;
+            const int col = r.rightmostShooter + 1;
+            if (col < t_.defenderColumn && usable(col, row) && behindFront(col, r))
+                offer(45, card, col, row, "booster in front of the shooters");
+        }
+    }
+
+    void defender(int card, float score, const char* why) {
+        for (int row = 0; row < rowCount(); ++row) {
+            const RowState& r = rows_[row];
+            if (r.defender || r.power <= 0 || r.threat < t_.defenderMinThreat) continue;
+            // The planned column, or nearer the house when the walker is already past it.
+            for (int col = std::min(t_.defenderColumn, columns() - 1); col > r.rightmostShooter;
+                 --col)
+                if (usable(col, row) && behindFront(col, r, 0.5f)) {
+                    offer(score, card, col, row, why);
+                    break;
+                }
+        }
+        emergency(card, 95, "block a walker near the house");
+    }
+
+    void trap(int card, const PlantPlan& p) {
+        for (int row = 0; row < rowCount(); ++row) {
+            const RowState& r = rows_[row];
+            if (r.threat <= 0) continue;
+            for (int col = std::min(p.columnMax, columns() - 1); col >= p.columnMin; --col)
+                if (usable(col, row) && behindFront(col, r, 0.3f)) {
+                    offer(42, card, col, row, "trap in a walker's path");
+                    break;
+                }
+        }
+    }
+
+    void mine(int card) {
+        for (int row = 0; row < rowCount(); ++row) {
+            const RowState& r = rows_[row];
+            if (r.front == kNoWalker) continue;
+            for (int col = columns() - 1; col >= 2; --col)
+                if (usable(col, row) && r.front - columnX(col) >= t_.mineLead) {
+                    offer(r.threat > r.power * t_.threatPerPower ? 58 : 40, card, col, row,
+                          "mine ahead of a walker");
+                    break;
+                }
+        }
+    }
+
+    // Walker hit points within `reach` cells of a cell, over the rows it reaches.
+    int crowdAt(int column, int row, int reach) const {
+        const float x = columnX(column);
+        const float width = cellWidth();
+        int sum = 0;
+        for (const auto& w : b_.walkers) {
+            const int wr = b_.wholeColumn ? 0 : w.row;
+            if (std::abs(wr - row) > reach) continue;
+            if (std::abs(w.x - x) <= (static_cast<float>(reach) + 0.5f) * width) sum += w.hp;
+        }
+        return sum;
+    }
+    float cellWidth() const {
+        const float a = columnX(0), b = columnX(1);
+        return columns() > 1 && b > a ? b - a : 0.9f;
+    }
+
+    void bomb(int card, const PlantPlan& p) {
+        const float threshold = p.threshold > 0 ? p.threshold : t_.bombThreshold;
+        for (int row = 0; row < rowCount(); ++row)
+            for (int col = 0; col < columns(); ++col) {
+                if (!usable(col, row)) continue;
+                const int crowd = crowdAt(col, row, p.reach);
+                if (crowd >= threshold)
+                    offer(90 + crowd / 1000.0f, card, col, row, "explosive at a dense group");
+            }
+        emergency(card, 100, "explosive at a walker near the house");
+    }
+
+    void squash(int card) {
+        for (int row = 0; row < rowCount(); ++row) {
+            const RowState& r = rows_[row];
+            if (r.front == kNoWalker || r.front > columnX(columns() - 1) + 0.3f) continue;
+            const bool worth = r.frontHp >= t_.squashMinHp || r.front < t_.emergencyX;
+            if (!worth) continue;
+            const int col = columnBefore(r.front);
+            if (col >= 0 && usable(col, row))
+                offer(r.front < t_.emergencyX ? 99 : 75, card, col, row, "squash a walker");
+        }
+    }
+
+    void charm(int card) {
+        for (int row = 0; row < rowCount(); ++row) {
+            const RowState& r = rows_[row];
+            if (r.front == kNoWalker || r.frontHp < t_.charmMinHp) continue;
+            const int col = columnBefore(r.front);
+            if (col >= 0 && usable(col, row)) offer(52, card, col, row, "charm a strong walker");
+        }
+    }
+
+    // The cell just left of a walker at x.
+    int columnBefore(float x) const {
+        int found = -1;
+        for (int col = 0; col < columns(); ++col)
+            if (columnX(col) < x - 0.2f) found = col;
+        return found;
+    }
+
+    // A walker close to the house on a row that cannot stop it: the cell in front of it.
+    void emergency(int card, float score, const char* why) {
+        for (int row = 0; row < rowCount(); ++row) {
+            const RowState& r = rows_[row];
+            if (r.front > t_.emergencyX) continue;
+            const int col = columnBefore(r.front);
+            if (col >= 0 && usable(col, row)) offer(score, card, col, row, why);
+        }
+    }
+
+    // Rows in the order they need plants: the most walker hit points per shooter first; for
+    // producers, quiet rows first.
+    std::vector<int> rowsByNeed(bool threatFirst) const {
+        std::vector<int> order(rowCount());
+        for (int i = 0; i < rowCount(); ++i) order[i] = i;
+        const int middle = rowCount() / 2;
+        auto need = [&](int i) {
+            const RowState& r = rows_[i];
+            return static_cast<float>(r.threat) / (1 + r.power) - static_cast<float>(r.power);
+        };
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            if (threatFirst && need(a) != need(b)) return need(a) > need(b);
+            if (!threatFirst && rows_[a].threat != rows_[b].threat)
+                return rows_[a].threat < rows_[b].threat;
+            return std::abs(a - middle) < std::abs(b - middle);
+        });
+        return order;
+    }
+
+    const Board& b_;
+    const Tunables& t_;
+    std::vector<RowState> rows_;
+    float producers_ = 0;
+    bool undefended_ = false;
+    Candidate best_;
+};
+
+}  // namespace
+
+Decision decide(const Board& board, const Tunables& t) { return Planner(board, t).best(); }
+
+}  // namespace autoplay

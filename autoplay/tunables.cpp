@@ -1,0 +1,131 @@
+#include "autoplay/tunables.h"
+
+#include "platform/log.h"
+#include "platform/resources.h"
+
+namespace autoplay {
+namespace {
+const std::map<std::string, Role, std::less<>> kRoles{
+    {"producer", Role::Producer}, {"shooter", Role::Shooter}, {"booster", Role::Booster},
+    {"defender", Role::Defender}, {"trap", Role::Trap},       {"mine", Role::Mine},
+    {"bomb", Role::Bomb},         {"squash", Role::Squash},   {"chomper", Role::Chomper},
+    {"charm", Role::Charm},       {"upgrade", Role::Upgrade}, {"skip", Role::Skip}};
+
+template <class T>
+bool read(const eng::Json& j, const char* key, T& out, std::string& error, const std::string& at) {
+    if (!j.contains(key)) return true;
+    const auto& v = j[key];
+    if constexpr (std::is_same_v<T, int>) {
+        if (!v.is_number_integer()) {
+            error = at + "/" + key + ": expected a whole number";
+            return false;
+        }
+    } else {
+        if (!v.is_number()) {
+            error = at + "/" + key + ": expected a number";
+            return false;
+        }
+    }
+    out = v.get<T>();
+    return true;
+}
+}  // namespace
+
+const PlantPlan* Tunables::plan(std::string_view plant) const {
+    auto it = plants.find(plant);
+    return it == plants.end() ? nullptr : &it->second;
+}
+
+std::optional<Tunables> Tunables::fromJson(const eng::Json& j, std::string& error) {
+    if (!j.is_object()) {
+        error = "/: expected an object";
+        return std::nullopt;
+    }
+    Tunables t;
+    const std::string root;
+    if (!read(j, "thinkEvery", t.thinkEvery, error, root) ||
+        !read(j, "producersPerRow", t.producersPerRow, error, root) ||
+        !read(j, "producerUntil", t.producerUntil, error, root) ||
+        !read(j, "producerFirstSun", t.producerFirstSun, error, root) ||
+        !read(j, "threatPerPower", t.threatPerPower, error, root) ||
+        !read(j, "defenderColumn", t.defenderColumn, error, root) ||
+        !read(j, "defenderMinThreat", t.defenderMinThreat, error, root) ||
+        !read(j, "mineLead", t.mineLead, error, root) ||
+        !read(j, "bombThreshold", t.bombThreshold, error, root) ||
+        !read(j, "emergencyX", t.emergencyX, error, root) ||
+        !read(j, "squashMinHp", t.squashMinHp, error, root) ||
+        !read(j, "charmMinHp", t.charmMinHp, error, root))
+        return std::nullopt;
+    if (!(t.thinkEvery > 0)) {
+        error = "/thinkEvery: expected a positive number";
+        return std::nullopt;
+    }
+    if (j.contains("chooserPriority")) {
+        const auto& list = j["chooserPriority"];
+        if (!list.is_array()) {
+            error = "/chooserPriority: expected a list of plant names";
+            return std::nullopt;
+        }
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i].is_string()) {
+                error = "/chooserPriority/" + std::to_string(i) + ": expected a plant name";
+                return std::nullopt;
+            }
+            t.chooserPriority.push_back(list[i].get<std::string>());
+        }
+    }
+    if (j.contains("plants")) {
+        const auto& plants = j["plants"];
+        if (!plants.is_object()) {
+            error = "/plants: expected an object of plant names";
+            return std::nullopt;
+        }
+        for (const auto& [name, spec] : plants.items()) {
+            const std::string at = "/plants/" + name;
+            if (!spec.is_object() || !spec.contains("role") || !spec["role"].is_string()) {
+                error = at + ": expected an object with a role";
+                return std::nullopt;
+            }
+            auto role = kRoles.find(spec["role"].get<std::string>());
+            if (role == kRoles.end()) {
+                error = at + "/role: unknown role \"" + spec["role"].get<std::string>() + "\"";
+                return std::nullopt;
+            }
+            PlantPlan p;
+            p.role = role->second;
+            if (!read(spec, "power", p.power, error, at) ||
+                !read(spec, "reach", p.reach, error, at) ||
+                !read(spec, "threshold", p.threshold, error, at))
+                return std::nullopt;
+            if (spec.contains("columns")) {
+                const auto& c = spec["columns"];
+                if (!c.is_array() || c.size() != 2 || !c[0].is_number_integer() ||
+                    !c[1].is_number_integer() || c[0].get<int>() > c[1].get<int>()) {
+                    error = at + "/columns: expected [first, last] columns";
+                    return std::nullopt;
+                }
+                p.columnMin = c[0].get<int>();
+                p.columnMax = c[1].get<int>();
+            }
+            t.plants[name] = p;
+        }
+    }
+    return t;
+}
+
+Tunables Tunables::shipped() {
+    static const Tunables loaded = [] {
+        auto j = eng::resources::loadJson("Json/Autoplay");
+        if (!j) return Tunables{};
+        std::string error;
+        auto t = fromJson(*j, error);
+        if (!t) {
+            eng::log::error("Json/Autoplay" + error);
+            return Tunables{};
+        }
+        return *t;
+    }();
+    return loaded;
+}
+
+}  // namespace autoplay
