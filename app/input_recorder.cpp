@@ -26,14 +26,13 @@ void InputRecorder::captureFed(double now, const std::vector<eng::InputEvent>& e
     using K = eng::InputEvent::Kind;
     for (size_t i = 0; i < events.size(); ++i) {
         const auto& e = events[i];
-        const bool pointer = e.kind == K::PointerMove || e.kind == K::PointerDown ||
-                             e.kind == K::PointerUp;
+        const bool pointer =
+            e.kind == K::PointerMove || e.kind == K::PointerDown || e.kind == K::PointerUp;
         // A press or release line moves the pointer first, and only the last place of a
         // frame's moves counts: a move followed by another pointer event adds nothing.
         if (e.kind == K::PointerMove && i + 1 < events.size()) {
             const K next = events[i + 1].kind;
-            if (next == K::PointerMove || next == K::PointerDown || next == K::PointerUp)
-                continue;
+            if (next == K::PointerMove || next == K::PointerDown || next == K::PointerUp) continue;
         }
         capture(now, e, pointer ? v.screenToWorld(e.screen) : eng::Vec2{});
     }
@@ -80,9 +79,10 @@ void InputRecorder::capture(double now, const eng::InputEvent& e, eng::Vec2 worl
 std::string InputRecorder::text(const std::string& header) const {
     std::string out = header;
     if (skipped_ > 0)
-        out += fmt::format("# {} events (wheel, composition or text with # or a line break) "
-                           "cannot be written as script lines and were left out\n",
-                           skipped_);
+        out += fmt::format(
+            "# {} events (wheel, composition or text with # or a line break) "
+            "cannot be written as script lines and were left out\n",
+            skipped_);
     for (const auto& l : lines_) out += l + "\n";
     return out;
 }

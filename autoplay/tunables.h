@@ -10,29 +10,41 @@
 
 namespace autoplay {
 
-enum class Role { Producer, Shooter, Booster, Defender, Trap, Mine, Bomb, Squash, Chomper, Charm,
-                  Upgrade, Skip };
+enum class Role {
+    Producer,
+    Shooter,
+    Booster,
+    Defender,
+    Trap,
+    Mine,
+    Bomb,
+    Squash,
+    Chomper,
+    Charm,
+    Upgrade,
+    Skip
+};
 
 struct PlantPlan {
     Role role = Role::Skip;
-    float power = 0;       // shooters: how much of a row's threat it answers
-    int columnMin = 0;     // preferred columns, inclusive
+    float power = 0;    // shooters: how much of a row's threat it answers
+    int columnMin = 0;  // preferred columns, inclusive
     int columnMax = 8;
-    int reach = 1;         // bombs: cells around the target that the blast takes
-    float threshold = 0;   // bombs: walker hit points in reach worth the blast (0: the default)
+    int reach = 1;        // bombs: cells around the target that the blast takes
+    float threshold = 0;  // bombs: walker hit points in reach worth the blast (0: the default)
 };
 
 struct Tunables {
-    double thinkEvery = 0.2;       // game seconds between decisions
-    float producersPerRow = 1.6;   // producers wanted per lawn row
-    double producerUntil = 160;    // no new producers after this much battle time
-    int producerFirstSun = 50;     // sun kept for a first shooter before producing
-    float threatPerPower = 500;    // walker hit points one unit of shooter power holds off
+    double thinkEvery = 0.2;      // game seconds between decisions
+    float producersPerRow = 1.6;  // producers wanted per lawn row
+    double producerUntil = 160;   // no new producers after this much battle time
+    int producerFirstSun = 50;    // sun kept for a first shooter before producing
+    float threatPerPower = 500;   // walker hit points one unit of shooter power holds off
     int defenderColumn = 6;
-    int defenderMinThreat = 300;   // a row gets a defender once this much walks on it
-    float mineLead = 3.6;          // world units a walker must be away while a mine arms
-    float bombThreshold = 1100;    // walker hit points a blast must take
-    float emergencyX = -1.2;       // a walker left of this is about to reach the house
+    int defenderMinThreat = 300;  // a row gets a defender once this much walks on it
+    float mineLead = 3.6;         // world units a walker must be away while a mine arms
+    float bombThreshold = 1100;   // walker hit points a blast must take
+    float emergencyX = -1.2;      // a walker left of this is about to reach the house
     int squashMinHp = 500;
     int charmMinHp = 800;
     std::vector<std::string> chooserPriority;

@@ -13,10 +13,10 @@ app::ParseResult parse(std::vector<const char*> args) {
 }  // namespace
 
 TEST(CommandLineTest, AcceptsTheDocumentedFlags) {
-    auto r =
-        parse({"--data-dir", "/tmp/x", "--level", "3", "--seed", "9", "--headless", "--seconds",
-               "2.5", "--speed", "4", "--fast", "--report", "--screenshot", "a.png", "--autoplay",
-               "--difficulty", "4.5", "--record", "run.txt"});
+    auto r = parse(
+        {"--data-dir", "/tmp/x",     "--level",      "3",   "--seed",   "9",        "--headless",
+         "--seconds",  "2.5",        "--speed",      "4",   "--fast",   "--report", "--screenshot",
+         "a.png",      "--autoplay", "--difficulty", "4.5", "--record", "run.txt"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.autoplay);
     EXPECT_FLOAT_EQ(*r.options.difficulty, 4.5f);
@@ -30,12 +30,18 @@ TEST(CommandLineTest, AcceptsTheDocumentedFlags) {
 
 TEST(CommandLineTest, RejectsBadFlagsAndValues) {
     std::vector<std::vector<const char*>> bad = {
-        {"--bogus"},           {"--level"},
-        {"--level", "x"},      {"--level", "-1"},
-        {"--seed", "-3"},      {"--frames", "1.5"},
-        {"--seconds", "soon"}, {"--speed", "0"},
-        {"--scene", "../x"},   {"--scene", "A", "--level", "1"},
-        {"--data-dir", ""},    {"--record", ""},
+        {"--bogus"},
+        {"--level"},
+        {"--level", "x"},
+        {"--level", "-1"},
+        {"--seed", "-3"},
+        {"--frames", "1.5"},
+        {"--seconds", "soon"},
+        {"--speed", "0"},
+        {"--scene", "../x"},
+        {"--scene", "A", "--level", "1"},
+        {"--data-dir", ""},
+        {"--record", ""},
         {"--autoplay", "--input", "a.txt"},
     };
     for (auto& args : bad) EXPECT_NE(parse(args).error, "") << args[0];

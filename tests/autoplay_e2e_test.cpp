@@ -1,0 +1,103 @@
+// The real binary played by its built-in player: short battles it must win, a recorded game that
+// replays to the same report, and the difficulty flag reaching the battle.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "binary_runner.h"
+#include "platform/json.h"
+
+namespace {
+using testing_support::lastLine;
+using testing_support::run;
+
+struct Scratch {
+    std::filesystem::path dir;
+    explicit Scratch(const std::string& tag)
+        : dir(std::filesystem::temp_directory_path() /
+              ("lawn-autoplay-" + tag + "-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "data");
+    }
+    ~Scratch() { std::filesystem::remove_all(dir); }
+    std::string data() const { return " --data-dir " + (dir / "data").string(); }
+};
+
+// A day lawn, a one-row strip and a conveyor belt: the player wins each without a script.
+TEST(AutoplayBinaryTest, WinsShortLevelsByItself) {
+    for (int level : {1, 3, 248}) {
+        Scratch s("smoke" + std::to_string(level));
+        auto r = run("--level " + std::to_string(level) +
+                     " --headless --fast --autoplay --report --seed 4 --seconds 900" + s.data());
+        ASSERT_EQ(r.status, 0) << level;
+        auto report = lastLine(r.out);
+        ASSERT_TRUE(report.is_object()) << level << ": " << r.out;
+        EXPECT_EQ(report["outcome"], "won") << level;
+        EXPECT_EQ(report["zombies_left"], 0) << level;
+        // The run ends with the battle, long before the cap.
+        EXPECT_LT(report["game_time"].get<double>(), 890) << level;
+    }
+}
+
+TEST(AutoplayBinaryTest, ARecordedGameReplaysToTheSameReport) {
+    Scratch s("replay");
+    const std::string script = (s.dir / "game.txt").string();
+    auto played = run("--level 2 --headless --fast --autoplay --report --seed 11 --record " +
+                      script + s.data());
+    ASSERT_EQ(played.status, 0);
+    auto first = lastLine(played.out);
+    ASSERT_TRUE(first.is_object()) << played.out;
+    EXPECT_EQ(first["outcome"], "won");
+
+    std::ifstream in(script);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find(" down "), std::string::npos) << text.str().substr(0, 400);
+    EXPECT_NE(text.str().find("--seed 11"), std::string::npos);
+
+    // Same seed, the script instead of the player, stopped at the frame the player stopped.
+    Scratch again("replay2");
+    auto replayed = run("--level 2 --headless --report --seed 11 --input " + script + " --frames " +
+                        std::to_string(first["frames"].get<long long>()) + again.data());
+    ASSERT_EQ(replayed.status, 0);
+    auto second = lastLine(replayed.out);
+    ASSERT_TRUE(second.is_object()) << replayed.out;
+    first.erase("wall_time");
+    second.erase("wall_time");
+    EXPECT_EQ(first, second);
+
+    // Without the script the same seed loses: the recording carried the game.
+    auto idle = lastLine(run("--level 2 --headless --report --seed 11 --frames " +
+                             std::to_string(first["frames"].get<long long>()) + again.data())
+                             .out);
+    EXPECT_NE(idle["outcome"], "won");
+}
+
+TEST(AutoplayBinaryTest, DifficultyReachesTheBattle) {
+    // From difficulty 3 on, sky sun is worth half; the lawn collects it by itself.
+    auto sunAt = [](const char* difficulty) {
+        Scratch s(std::string("difficulty") + difficulty);
+        auto r = lastLine(run("--level 2 --headless --seed 3 --seconds 60 --report --difficulty " +
+                              std::string(difficulty) + s.data())
+                              .out);
+        return r["sun"].get<int>();
+    };
+    const int easy = sunAt("2"), hard = sunAt("3");
+    EXPECT_GT(easy, hard);
+    EXPECT_GT(hard, 0);
+}
+
+TEST(AutoplayBinaryTest, AnUnwritableRecordingFailsTheRun) {
+    Scratch s("unwritable");
+    auto r = testing_support::runCommand(
+        std::string(LAWN_BINARY) + " --level 1 --headless --frames 5 --record " +
+        (s.dir / "missing" / "game.txt").string() + s.data() + " 2>&1");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("could not write the recording"), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// The built-in player's plan on boards drawn by hand: what it plants, and where.
+#include <gtest/gtest.h>
+
+#include "autoplay/strategy.h"
+#include "autoplay/tunables.h"
+
+namespace {
+using autoplay::Board;
+using autoplay::Walker;
+
+// A 5 x 9 lawn, cells 0.9 apart from x = -3.6, with the shipped tunables.
+Board lawn(std::vector<std::string> cards, int sun = 500) {
+    Board b;
+    b.rows = 5;
+    b.columns = 9;
+    b.time = 30;
+    b.sun = sun;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 9; ++c)
+            b.cells.push_back({c, r, {-3.6f + 0.9f * c, -2.3f + r}, true, ""});
+    for (auto& name : cards) b.cards.push_back({name, "", 50, true, {}});
+    return b;
+}
+
+void grow(Board& b, int column, int row, const std::string& plant) {
+    for (auto& c : b.cells)
+        if (c.column == column && c.row == row) {
+            c.free = false;
+            c.plant = plant;
+        }
+}
+
+const autoplay::Tunables& tunables() {
+    static const autoplay::Tunables t = autoplay::Tunables::shipped();
+    return t;
+}
+
+struct Case {
+    const char* what;
+    Board board;
+    const char* plant;  // expected card; null for no move
+    int column, row;    // -1: any
+};
+
+Board walkersOn(Board b, std::vector<Walker> w) {
+    b.walkers = std::move(w);
+    return b;
+}
+Board grown(Board b, std::vector<std::tuple<int, int, std::string>> plants) {
+    for (auto& [c, r, p] : plants) grow(b, c, r, p);
+    return b;
+}
+
+TEST(AutoplayStrategyTest, PlantsWhatTheBoardCallsFor) {
+    const auto t = tunables();
+    std::vector<std::tuple<int, int, std::string>> shooters;
+    for (int r = 0; r < 5; ++r) shooters.push_back({1, r, "CommonShooter"});
+    std::vector<std::tuple<int, int, std::string>> flowers;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 2; ++c) flowers.push_back({c, r, "SunFlower"});
+    const Case cases[] = {
+        {"a quiet lawn: a producer first, at the back, middle row",
+         lawn({"CommonShooter", "SunFlower"}), "SunFlower", 0, 2},
+        {"a walker on an undefended row beats producing",
+         walkersOn(lawn({"SunFlower", "CommonShooter"}), {{3, 4.0f, 270}}), "CommonShooter", 1, 3},
+        {"no shooter in front of a walker's mouth: with no room behind it, another row",
+         walkersOn(lawn({"CommonShooter"}), {{0, -2.5f, 270}}), "CommonShooter", 1, 2},
+        {"a threatened row with a shooter gets a defender in front",
+         walkersOn(grown(lawn({"WallNut"}), shooters), {{4, 5.0f, 1370}}), "WallNut", 6, 4},
+        {"a crowd is worth a cherry bomb",
+         walkersOn(grown(lawn({"CherryBomb", "CommonShooter"}), shooters),
+                   {{1, 2.0f, 1370}, {2, 2.1f, 640}, {1, 2.3f, 270}}),
+         "CherryBomb", 6, 1},
+        {"one walker far away is not",
+         walkersOn(grown(lawn({"CherryBomb"}), shooters), {{1, 4.0f, 270}}), nullptr, -1, -1},
+        {"a strong walker near the house is squashed",
+         walkersOn(grown(lawn({"Squash"}), shooters), {{2, -1.5f, 1100}}), "Squash", 2, 2},
+        {"producers stop at the planned number", grown(lawn({"SunFlower"}), flowers), nullptr, -1,
+         -1},
+        {"a gatling goes on a repeater", grown(lawn({"GatlingPea"}), {{2, 3, "Repeater"}}),
+         "GatlingPea", 2, 3},
+        {"no card lit, no move",
+         [] {
+             Board b = lawn({"CommonShooter"});
+             b.cards[0].ready = false;
+             return b;
+         }(),
+         nullptr, -1, -1},
+    };
+    for (const auto& c : cases) {
+        Board b = c.board;
+        for (auto& o : b.cards)
+            if (o.plant == "GatlingPea") o.base = "Repeater";
+        auto d = autoplay::decide(b, t);
+        if (!c.plant) {
+            EXPECT_FALSE(d.any()) << c.what << ": chose " << b.cards[d.card].plant;
+            continue;
+        }
+        ASSERT_TRUE(d.any()) << c.what;
+        EXPECT_EQ(b.cards[d.card].plant, c.plant) << c.what << " (" << d.why << ")";
+        if (c.column >= 0) {
+            EXPECT_EQ(d.column, c.column) << c.what;
+        }
+        if (c.row >= 0) {
+            EXPECT_EQ(d.row, c.row) << c.what;
+        }
+    }
+}
+
+TEST(AutoplayStrategyTest, AWholeColumnCardGoesToAColumnWithRoom) {
+    Board b = lawn({"CommonShooter"});
+    b.wholeColumn = true;
+    for (int r = 0; r < 5; ++r) grow(b, 0, r, "SunFlower");
+    for (int r = 0; r < 4; ++r) grow(b, 1, r, "CommonShooter");  // one cell of column 1 is left
+    auto d = autoplay::decide(b, tunables());
+    ASSERT_TRUE(d.any());
+    EXPECT_EQ(d.column, 1);
+    EXPECT_EQ(d.row, 4);
+}
+
+TEST(AutoplayTunablesTest, ShippedDataReadsAndBrokenDataNamesItsPath) {
+    const auto& t = tunables();
+    ASSERT_NE(t.plan("SunFlower"), nullptr);
+    EXPECT_EQ(t.plan("SunFlower")->role, autoplay::Role::Producer);
+    EXPECT_EQ(t.plan("CherryBomb")->role, autoplay::Role::Bomb);
+    EXPECT_FALSE(t.chooserPriority.empty());
+    struct Bad {
+        const char* json;
+        const char* path;
+    };
+    const Bad bad[] = {
+        {R"([1])", "/"},
+        {R"({"thinkEvery": "soon"})", "/thinkEvery"},
+        {R"({"thinkEvery": 0})", "/thinkEvery"},
+        {R"({"plants": {"A": {"role": "dancer"}}})", "/plants/A/role"},
+        {R"({"plants": {"A": {"power": 1}}})", "/plants/A"},
+        {R"({"plants": {"A": {"role": "shooter", "columns": [4, 1]}}})", "/plants/A/columns"},
+        {R"({"chooserPriority": ["A", 3]})", "/chooserPriority/1"},
+        {R"({"defenderColumn": 6.5})", "/defenderColumn"},
+    };
+    for (const auto& c : bad) {
+        std::string error;
+        EXPECT_FALSE(autoplay::Tunables::fromJson(eng::Json::parse(c.json), error)) << c.json;
+        EXPECT_EQ(error.rfind(c.path, 0), 0u) << c.json << ": " << error;
+    }
+}
+
+}  // namespace
