@@ -37,7 +37,8 @@ const Look kForestNight{"Forest",     5, false, "_ForestNight", "_Forest", "_For
                         &kForestRows5};
 const Look kPolluted{"Forest", 5, true, "_Forest_P", "_Forest", "_ForestBattle", &kForestRows5};
 const Look kSteel{"Steel", 5, true, "_Steel", "_Steel", "_Day", &kSteelRows5};
-const Look kSnow{"SnowIce", 5, true, "_Snow", "_Snow", "_Day", &kLawnRows5};
+const Look kSnow{"SnowIce", 5, true, "_Snow", "_Snow", "_Snow", &kLawnRows5};
+const Look kGift{"Day", 5, true, "_Day", "_Gift", "_Day", &kLawnRows5};
 
 struct Rules {
     bool choosable = false;
@@ -179,6 +180,12 @@ const std::vector<Row>& table() {
                      {"SunFlower", "CommonShooter", "Repeater", "WallNut", "MelonPult", "Squash",
                       "PotatoMine", "Torchwood", "Wood", "Spikeweed", "CherryBomb"}});
         t.push_back({81, "钢铁 - 1 - 1", &kSteel, faithHill, steel});
+        // The gift-box card opens into a random plant, sometimes another box or a walker.
+        t.push_back({241,
+                     "随机礼盒",
+                     &kGift,
+                     {},
+                     {"Present", "SunFlower", "CommonShooter", "WallNut", "PotatoMine"}});
         t.push_back({201,
                      "<color=red>琥珀联动</color>",
                      &kForest,

@@ -69,7 +69,7 @@ void UIManagement::initUI() {
             continue;
         }
         obj->setName("Card-" + name);  // scripts click cards by name
-        card->PlantStruct = PlantStructManager::GetPlantStructByName(name);
+        card->PlantStruct = PlantStructManager::GetCardStructByName(name);
         if (card->PlantStruct.plantName.empty()) {
             // Keep the name the level asked for, so the empty card says what it stands for.
             card->PlantStruct.plantName = name;

@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/random.h"
+#include "platform/render.h"
 #include "platform/templates.h"
 #include "platform/world.h"
 #include "presentation/audio_manager.h"
@@ -23,6 +24,20 @@ constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
 constexpr float kRowMargin = 0.45f;
 
 float angleOf(eng::Vec2 v) { return std::atan2(v.y, v.x) * kDegrees; }
+
+// The bomb's shadow lies on the lawn of its target row below the bomb, unturned, and darkens
+// and grows as the bomb comes down (`progress` 0 at launch, 1 at impact).
+void placeShadow(eng::GameObject& bomb, float groundY, float progress) {
+    auto* shadow = bomb.find("Shadow");
+    if (!shadow) return;
+    progress = std::clamp(progress, 0.0f, 1.0f);
+    shadow->setPosition({bomb.position().x, groundY});
+    shadow->setRotation(0);
+    float size = 0.35f + 0.65f * progress;
+    shadow->setLocalScale({size, size});
+    if (auto* sr = shadow->getComponent<eng::SpriteRenderer>())
+        sr->color.a = 0.2f + 0.6f * progress;
+}
 }  // namespace
 
 void SteelManager::awake() {
@@ -40,6 +55,14 @@ void SteelManager::onDisable() {
 
 void SteelManager::onDestroy() {
     if (Instance == this) Instance = nullptr;
+}
+
+void SteelManager::lateUpdate() {
+    std::erase_if(falling_, [](const Falling& f) {
+        auto* b = f.bomb.get();
+        return !b || !b->activeInHierarchy() || b->name() != f.name;
+    });
+    for (auto& f : falling_) placeShadow(*f.bomb, f.groundY, f.progress);
 }
 
 void SteelManager::onGameStart() {
@@ -119,6 +142,8 @@ void SteelManager::SpawnBombs() {
         body->angularVelocity = 0;
         body->velocity = launchVelocity(start, target);
         bomb->setRotation(angleOf(body->velocity) + initialRotationOffset - 90);
+        placeShadow(*bomb, target.y, 0);
+        falling_.push_back({eng::Ref<eng::GameObject>(bomb), name, target.y, 0});
         startRoutine(flight(eng::Ref<eng::GameObject>(bomb), name, flightTime(start, target)));
     }
 }
@@ -153,6 +178,8 @@ eng::Routine SteelManager::flight(eng::Ref<eng::GameObject> bomb, std::string na
         body->velocity.y -= gravity * dt;
         updateRotation(*bomb, body->velocity, dt);
         elapsed += dt;
+        for (auto& f : falling_)
+            if (f.bomb.get() == bomb.get() && f.name == name) f.progress = t > 0 ? elapsed / t : 1;
     }
     if (!still()) co_return;
     bomb->setRotation(270);

@@ -33,6 +33,7 @@ class SteelManager : public eng::Component {
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
+    void lateUpdate() override;  // lays the shadows once the bombs have moved and animated
 
     void StartBombing();
     void StopBombing();
@@ -77,6 +78,14 @@ class SteelManager : public eng::Component {
   private:
     void onGameStart();
     eng::Routine flight(eng::Ref<eng::GameObject> bomb, std::string name, float t);
+    // A bomb in flight, for its shadow: where it will land and how far down it is (0 to 1).
+    struct Falling {
+        eng::Ref<eng::GameObject> bomb;
+        std::string name;
+        float groundY = 0;
+        float progress = 0;
+    };
+    std::vector<Falling> falling_;
     void updateRotation(eng::GameObject& bomb, eng::Vec2 velocity, float dt) const;
     float _bombSpawnInterval = -1;
     int gameStartSubscription_ = 0;

@@ -32,6 +32,10 @@ const InsertionMap<环境信息>& 关卡返回代码::环境模式() {
                                "森林 - 2 - 1", "森林 - 2 - 2", "森林 - 3 - 1"};
         for (int i = 0; i < 9; ++i) 添加环境模式(out, 51 + i, names[i], EnvironmentType::Forest);
         添加环境模式(out, 71, "雪地 - 1 - 1", EnvironmentType::SnowIce);
+        添加环境模式(out, 换页符, "换页符", EnvironmentType::Day);
+        添加环境模式(out, 81, "钢铁 - 1 - 1", EnvironmentType::Steel);
+        添加环境模式(out, 300, "测试关卡", EnvironmentType::Steel);
+        添加环境模式(out, 241, "随机礼盒", EnvironmentType::Other);
         return out;
     }();
     return m;

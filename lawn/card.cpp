@@ -68,7 +68,7 @@ void Card::InitCard(const ::PlantStruct& plantStruct) {
     ConveyorCard = false;
     PlantStruct = plantStruct;
     plantName = plantStruct.plantName;
-    const ::PlantStruct record = PlantStructManager::GetPlantStructByName(plantName);
+    const ::PlantStruct record = PlantStructManager::GetCardStructByName(plantName);
     known_ = !plantName.empty() && record.plantName == plantName;
     if (!known_) {
         // Nothing to plant: an empty card that stays dark.

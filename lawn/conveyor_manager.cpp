@@ -81,7 +81,7 @@ void ConveyorManager::spawnOne() {
         r->pivot = {0, 0.5f};
     }
     setBeltPosition(obj, {0, 0});
-    card->PlantStruct = PlantStructManager::GetPlantStructByName(name);
+    card->PlantStruct = PlantStructManager::GetCardStructByName(name);
     if (card->PlantStruct.plantName.empty()) card->PlantStruct.plantName = name;
     card->ConveyorInitialize(&gameObject());
     activeCards.emplace_back(obj);

@@ -177,7 +177,7 @@ void PlantGrid::onPointerEnter() {
     if (havePlanted || !ghostShown()) return;
     auto* ghost = toBePlanted->getComponent<ToBePlanted>();
     if (!ghost) return;
-    auto record = PlantStructManager::GetPlantStructByName(ghost->plantName);
+    auto record = PlantStructManager::GetCardStructByName(ghost->plantName);
     // A purple card goes only on its base plant: an empty cell shows no preview of it.
     if (record.IsPurpleCard) return;
     std::string sprite = ghost->spriteRenderer ? ghost->spriteRenderer->sprite
@@ -207,7 +207,7 @@ void PlantGrid::onPointerDown() {
     PlantStruct record;
     if (toBePlanted)
         if (auto* ghost = toBePlanted->getComponent<ToBePlanted>())
-            record = PlantStructManager::GetPlantStructByName(ghost->plantName);
+            record = PlantStructManager::GetCardStructByName(ghost->plantName);
     const std::string& name = record.plantName;
     bool ghost = ghostShown();
 

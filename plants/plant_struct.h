@@ -50,4 +50,7 @@ class PlantStructManager {
     // field "id" (int32_t value) or "envtype" (EnvironmentType value), compared in lower case.
     static std::vector<PlantStruct> MatchPlantStruct(std::string_view field, const std::any& value);
     static int32_t GetDataBaseLength();
+    // What a seed card of `name` is built from: its catalogue row, or a card that plants
+    // something outside the catalogue (the random gift box); the all-zero record otherwise.
+    static PlantStruct GetCardStructByName(std::string_view name);
 };

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(EachLook, BattleBinaryLookTest, testing::ValuesIn(kLook
                          });
 
 TEST(BattleBinaryTest, UnknownLevelExitsWithTwo) {
-    for (const char* level : {"999", "20", "241", "0"}) {
+    for (const char* level : {"999", "20", "240", "0"}) {
         auto r = run(std::string("--level ") + level + " --headless --frames 5 --report");
         EXPECT_EQ(r.status, 2) << level;
         EXPECT_EQ(r.out.find("GameScene"), std::string::npos) << level;

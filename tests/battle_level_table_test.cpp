@@ -11,11 +11,11 @@ namespace {
 using battle_testing::BattleTest;
 
 TEST(LevelTableTest, HoldsEveryLevelAndNoOthers) {
-    const std::vector<int> expected{1,  2,  3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,
-                                    14, 15, 16,  51,  52,  53,  54,  55,  56,  57,  58,  59,  60,
-                                    71, 81, 201, 202, 242, 243, 244, 245, 246, 247, 248, 253, 300};
+    const std::vector<int> expected{
+        1,  2,  3,  4,  5,  6,  7,  8,  9,   10,  11,  12,  13,  14,  15,  16,  51,  52,  53,  54,
+        55, 56, 57, 58, 59, 60, 71, 81, 201, 202, 241, 242, 243, 244, 245, 246, 247, 248, 253, 300};
     EXPECT_EQ(LevelController::levelNumbers(), expected);
-    for (int n : {0, 17, 20, 50, 61, 241, 249, 999, -1}) {
+    for (int n : {0, 17, 20, 50, 61, 240, 249, 999, -1}) {
         EXPECT_FALSE(LevelController::hasLevel(n)) << n;
         EXPECT_EQ(LevelController::build(n), nullptr) << n;
     }
@@ -41,7 +41,7 @@ TEST(LevelTableTest, StartSunPerLevel) {
         const bool night = (n >= 10 && n <= 16) || n == 57 || n == 58;
         cases.push_back({n, -1, night ? 50 : 150});
     }
-    ASSERT_EQ(cases.size(), 39u);
+    ASSERT_EQ(cases.size(), 40u);
     for (auto& c : cases) {
         auto d = LevelController::build(c.level);
         ASSERT_NE(d, nullptr) << c.level;
@@ -75,8 +75,9 @@ TEST(LevelTableTest, LookOfEachKindOfLevel) {
         {51, "森林 - 1 - 1", "Forest", 5, true, "_Forest", "_Forest", "_ForestDay", forest},
         {58, "森林 - 2 - 2", "Forest", 5, false, "_ForestNight", "_Forest", "_ForestNight", forest},
         {59, "森林 - 3 - 1", "Forest", 5, true, "_Forest_P", "_Forest", "_ForestBattle", forest},
-        {71, "雪地 - 1 - 1", "SnowIce", 5, true, "_Snow", "_Snow", "_Day", lawn},
+        {71, "雪地 - 1 - 1", "SnowIce", 5, true, "_Snow", "_Snow", "_Snow", lawn},
         {81, "钢铁 - 1 - 1", "Steel", 5, true, "_Steel", "_Steel", "_Day", steel},
+        {241, "随机礼盒", "Day", 5, true, "_Day", "_Gift", "_Day", lawn},
         {201, "<color=red>琥珀联动</color>", "Forest", 5, true, "_Forest", "_Forest", "_ForestDay",
          forest},
         {247, "树桩的梦想-娱乐模式", "Day", 5, true, "_Day", "_Sod5row", "_Day", lawn},
@@ -211,9 +212,9 @@ TEST_F(BattleTest, UnknownLevelWarnsAndKeepsThePreviousRecord) {
     LevelController c;
     ASSERT_TRUE(c.init());
     auto previous = GameManagement::levelData;
-    BeginManagement::level = 241;
+    BeginManagement::level = 240;
     EXPECT_FALSE(c.init());
-    EXPECT_TRUE(eng::log::contains("Undefined level: 241", eng::LogLevel::Warning));
+    EXPECT_TRUE(eng::log::contains("Undefined level: 240", eng::LogLevel::Warning));
     EXPECT_EQ(GameManagement::levelData, previous);
 }
 

@@ -150,6 +150,31 @@ TEST_F(Steel, TheArcReachesItsTargetInDxOverSpeedSeconds) {
     EXPECT_FLOAT_EQ(bomb->rotation(), 270);
 }
 
+TEST_F(Steel, ABombsShadowWaitsOnItsTargetRowAndDarkensAsItFalls) {
+    aimAt(1);
+    manager->maxBombsPerLaunch = 1;
+    manager->SpawnBombs();
+    auto* bomb = flyingBomb();
+    ASSERT_NE(bomb, nullptr);
+    auto* shadow = bomb->find("Shadow");
+    ASSERT_NE(shadow, nullptr);
+    auto* look = shadow->getComponent<eng::SpriteRenderer>();
+    const double launched = world->clock().time();
+    float lastAlpha = -1, lastSize = -1;
+    for (double t : {0.2, 0.5, 0.9}) {
+        SCOPED_TRACE(t);
+        seconds(t - (world->clock().time() - launched));
+        EXPECT_NEAR(shadow->position().y, at(7, 1).y, 1e-4);
+        EXPECT_NEAR(shadow->position().x, bomb->position().x, 1e-4);
+        EXPECT_NEAR(shadow->rotation(), 0, 1e-3);
+        EXPECT_GT(bomb->position().y, shadow->position().y);
+        EXPECT_GT(look->color.a, lastAlpha);
+        EXPECT_GT(shadow->localScale().x, lastSize);
+        lastAlpha = look->color.a;
+        lastSize = shadow->localScale().x;
+    }
+}
+
 TEST_F(Steel, ABombTakenAwayInFlightNeverExplodes) {
     aimAt(3);
     auto* nut = cell(lawn, 7, 3)->plantByGod("WallNut", false);

@@ -69,6 +69,11 @@ TEST_F(Stumps, EachStumpChangesThePeasOfItsRow) {
         {"Torchwood", "Prefabs/Bullets/FirePea", 2, false, "FirePea", 40, 0},
         {"Torchwood", "Prefabs/Bullets/FirePea", 2, true, "DiamonPea", 20, 0},
         {"Torchwood", "Prefabs/Bullets/DiamonPea", 2, true, "DiamonPea", 20, 0},
+        // Frozen peas and spores are not peas to a stump: they keep their own effect.
+        {"Torchwood", "Prefabs/Bullets/SnowPea", 2, false, "SnowPea", 20, 0},
+        {"Torchwood", "Prefabs/Bullets/Puff", 2, false, "Puff", 20, 0},
+        {"DiamonWood", "Prefabs/Bullets/SnowPea", 2, false, "SnowPea", 20, 0},
+        {"DiamonWood", "Prefabs/Bullets/ForestPuff", 2, false, "Puff", 20, 0},
         {"DiamonWood", "Prefabs/Bullets/Pea", 2, false, "DiamonPea", 20, 0},
         {"DiamonWood", "Prefabs/Bullets/FirePea", 2, false, "DiamonPea", 20, 1},
         {"DiamonWood", "Prefabs/Bullets/FirePea", 1, false, "FirePea", 40, 0},

@@ -86,6 +86,11 @@ void MelonPult::fireEvent() {
         lob::launch(*shot, *target, *this, row);
 }
 
+void Apple::awake() {
+    MultiImagePlant::awake();
+    if (plantStruct.plantName.empty()) 血量 = ownHP;
+}
+
 void Apple::start() {
     MultiImagePlant::start();
     castEndPoint = {kCastEndX, gameObject().position().y};

@@ -61,7 +61,9 @@ class Apple : public MultiImagePlant {
     eng::Vec2 bulletOffset{0.656f, 0.392f};  // declared for templates
     eng::Vec2 castEndPoint;                  // the lawn is flat: depth is dropped
     eng::Ref<eng::GameObject> ShootPoint;
+    int32_t ownHP = 300;  // no catalogue row gives it hit points
 
+    void awake() override;
     void start() override;
     void fireEvent();
 
@@ -72,6 +74,7 @@ class Apple : public MultiImagePlant {
             .field("bulletOffset", &Apple::bulletOffset)
             .field("castEndPoint", &Apple::castEndPoint)
             .field("ShootPoint", &Apple::ShootPoint)
+            .field("ownHP", &Apple::ownHP)
             .op("fireEvent", &Apple::fireEvent);
     }
 };
