@@ -79,7 +79,9 @@ std::vector<PlantStruct> build() {
              "。",
              none}),
         row(6, "Torchwood", "火炬树桩", 5, 175, 500, 7.5f, E::Day, false, none,
-            {"点燃穿过的豌豆", kDay, "原始树桩", "穿过它的豌豆会变成火焰豌豆，伤害翻倍。",
+            {"点燃穿过的豌豆", kDay, "原始树桩",
+             "同一行穿过它的豌豆会变成火焰豌豆，伤害翻倍（40点，强化时60点）；寒冰豌豆和孢子不受影"
+             "响。",
              "原始树桩种在白天的草地上就会变成火炬树桩。"}),
         row(7, "Repeater", "双发射手", 7, 200, 300, 7.5f, E::Day, false, none,
             {"一次发射两颗豌豆", kDay, none,
@@ -119,7 +121,8 @@ std::vector<PlantStruct> build() {
              "弹坑在180秒内无法种植。"}),
         row(104, "DiamonWood", "森林树桩", 51, 225, 2000, 7.5f, E::Forest, false, none,
             {"森林里长出的坚韧树桩", kForest, "原始树桩",
-             "比原始树桩结实得多，穿过它的豌豆会被森林之力强化。",
+             "同一行穿过它的豌豆和火焰豌豆会变成森林豌豆，每转换一颗消耗自身25点血量；转换火焰豌豆"
+             "时还会产出一份阳光。",
              "原始树桩种在森林里就会变成森林树桩。"}),
         row(101, "ForestSunFlower", "森林向日葵", 52, 75, 300, 7.5f, E::Forest, false, none,
             {"在森林里生产阳光", kForest, "向日葵",
@@ -135,7 +138,10 @@ std::vector<PlantStruct> build() {
         row(105, "ForestMelonPult", "毒西瓜投手", 55, 450, 500, 7.5f, E::Forest, false, none,
             {"投掷有毒的西瓜", kForest, "西瓜投手", "投掷带毒的西瓜，让被砸中的僵尸中毒。", none}),
         row(106, "OakArcher", "橡木弓箭手", 56, 175, 300, 7.5f, E::Forest, false, none,
-            {"射出锋利的箭", kForest, none, "向前方射出箭矢，箭矢会穿透僵尸。", none}),
+            {"射出锋利的箭", kForest, none,
+             "向前方射出箭矢，造成30点伤害，目标身上每有一层毒再多造成20点；箭矢能射中隐匿的僵尸，"
+             "飞行1秒后消失。",
+             none}),
         row(107, "ForestSmallPuff", "毒烟小喷菇", 57, 15, 300, 15, E::Forest, false, none,
             {"喷出带毒的孢子", kForest, "小喷菇", "向前方短距离发射毒孢子，让僵尸中毒。", none}),
         row(108, "ForestSunShroom", "荧光蘑菇", 57, 35, 300, 7.5f, E::Forest, false, none,
@@ -168,14 +174,20 @@ std::vector<PlantStruct> build() {
         row(1001, "ForestMelonPult_P", "污染毒西瓜投手", 60, 200, 500, 50, E::Special, true,
             "ForestMelonPult",
             {"被污染的毒西瓜投手", kPolluted, "毒西瓜投手",
-             "投掷污染的毒西瓜，毒性更强，并能波及更多僵尸。", none}),
+             "投掷污染的毒西瓜，每颗让被砸中的僵尸中5层毒（毒西瓜为3层），溅射范围更大，溅到的僵尸"
+             "中2层毒。",
+             none}),
         row(1002, "GatlingPea", "机枪射手", 243, 250, 800, 50, E::Special, true, "Repeater",
             {"一次性发射大量豌豆子弹", kDay, "双发射手",
              "每1.4秒向前方连续发射四颗豌豆子弹，每颗造成20点普通伤害。", none}),
         row(1003, "SymbioticForestTorchWood", "共生森林火炬树桩", 246, 300, 3000, 30, E::Special,
             true, "DiamonWood",
             {"与周围植物共生的树桩", kForest, "森林树桩",
-             "强化穿过它的豌豆，并定期与附近的植物共鸣，提高它们的血量。", none}),
+             "同一行穿过它的豌豆和火焰豌豆会变成森林豌豆，不消耗血量，每颗的伤害增加它最大血量的百"
+             "分之一；前19次转换各产出一份阳光。场上已有共生森林火炬树桩时再种下一棵，会与场上所有"
+             "植"
+             "物共鸣：恢复它们最大血量的五分之一，坚果类植物的最大血量再提高十分之一。",
+             none}),
         row(2001, "Phonograph", "故事最初的留声机", 56, 50, 500, 500000000, E::Phonograph, false,
             none,
             {"播放一段古老的乐曲", "任意", none, "种下后播放它珍藏的乐曲。",
@@ -183,7 +195,9 @@ std::vector<PlantStruct> build() {
         row(3001, "JalapenoGatlingPea", "辣椒机枪射手", 201, 350, 800, 30, E::Collaboration, true,
             "Repeater",
             {"发射火焰豌豆的机枪射手", "联动", "双发射手",
-             "每1.4秒向前方连续发射四颗火焰豌豆，每颗造成40点火焰伤害。", none}),
+             "每1.4秒向前方连续发射四颗火焰豌豆，每颗造成40点火焰伤害；被摧毁时在所在的一行燃起火焰"
+             "，烧伤这一行的僵尸。",
+             none}),
     };
 }
 

@@ -297,3 +297,34 @@ TEST_F(ProjectileHits, DisappearLineRemovesProjectiles) {
 }
 
 }  // namespace
+
+TEST_F(ProjectileHits, ThePollutedMelonPoisonsHarderAndSplashesFarther) {
+    forestMeter<ForestSlider>(50);
+    struct Case {
+        const char* melon;
+        const char* splash;
+        int hitPoison;  // the target: the melon's layers and its own splash's
+        int farPoison;  // a walker whose box starts 1.1 from the splash's centre
+    } cases[] = {{"ForestMelon", "ForestMelonSplash", 3 + 1, 0},
+                 {"ForestMelon_P", "ForestMelonSplash_P", 5 + 2, 2}};
+    float y = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.melon);
+        y += 3;
+        auto* hit = walker({2, y}, 0);
+        auto* obj = world->spawn(std::string("Prefabs/Bullets/") + c.melon, eng::Vec2{0, y}, 0);
+        ASSERT_NE(obj, nullptr);
+        obj->getComponent<ThrowBullet>()->initialize(hit, nullptr, 0);
+        seconds(0.8);
+        EXPECT_EQ(hit->debuff.中毒, c.hitPoison);
+        seconds(1);
+        y += 3;
+        auto* far = walker({1.3f, y}, 0);
+        ASSERT_NE(
+            world->spawn(std::string("Prefabs/Bullets/Splash/") + c.splash, eng::Vec2{0, y}, 0),
+            nullptr);
+        seconds(0.2);
+        EXPECT_EQ(far->debuff.中毒, c.farPoison);
+        seconds(1);
+    }
+}

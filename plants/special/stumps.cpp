@@ -143,3 +143,5 @@ void SymbioticForestTorchWood::onTriggerEnter(eng::Collider& other) {
 }
 
 LAWN_COMPONENT(SymbioticForestTorchWood)
+
+LAWN_COMPONENT(WarmPlantRegion)

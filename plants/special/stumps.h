@@ -88,3 +88,10 @@ class SymbioticForestTorchWood : public Plant {
             .field("times", &SymbioticForestTorchWood::times);
     }
 };
+
+// Marks a warm place; it carries nothing and does nothing by itself.
+class WarmPlantRegion : public eng::Component {
+  public:
+    template <class B>
+    static void describe(B&) {}
+};
