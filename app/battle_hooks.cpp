@@ -1,6 +1,7 @@
 // Wires battles into the app: `--level N` and the run report's battle values.
 #include "app/game.h"
 #include "app/report.h"
+#include "battle/battle_tally.h"
 #include "battle/begin_management.h"
 #include "battle/game_management.h"
 #include "battle/level_controller.h"
@@ -55,6 +56,11 @@ void battleValues(eng::Json& report) {
     report["zombies_left"] = ZombieManagement::liveCount();
     if (auto* counter = SunNumber::current()) report["sun"] = counter->GetSunNum();
     report["cards"] = cardNames();
+    report["difficulty"] = GameManagement::GameDifficult;
+    report["sun_collected"] = BattleTally::sunCollected;
+    report["plants_lost"] = BattleTally::plantsLost;
+    report["mowers_used"] = BattleTally::mowersUsed;
+    report["broke_through"] = BattleTally::brokeThrough;
 }
 
 // The end screens leave the battle scene, so the last battle's values are kept for the report.

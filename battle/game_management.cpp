@@ -1,5 +1,6 @@
 #include "battle/game_management.h"
 
+#include "battle/battle_tally.h"
 #include "battle/begin_management.h"
 #include "battle/end_menu.h"
 #include "battle/event_handler.h"
@@ -61,6 +62,7 @@ float GameManagement::seedSlotScale(const LevelData& data, bool levelCompleted) 
 
 void GameManagement::awake() {
     instance = this;
+    BattleTally::resetStatics();
     if (名称显示) {
         setText(*名称显示, LevelManagerStatic::GetCurrentSaveName() + "的房子");
         名称显示->setActive(true);

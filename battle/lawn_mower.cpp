@@ -1,5 +1,6 @@
 #include "battle/lawn_mower.h"
 
+#include "battle/battle_tally.h"
 #include "battle/game_management.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
@@ -51,7 +52,11 @@ void LawnMower::onTriggerEnter(eng::Collider& other) {
     if (!obj.compareTag("Zombie") && !obj.compareTag("Tombstone")) return;
     Zombie* zombie = zombieOf(&obj);
     if (!zombie || zombie->pos_row != row || zombie->debuff.魅惑 || zombie->dying) return;
-    if (!canMove) startDriving();
+    if (!canMove) {
+        ++BattleTally::mowersUsed;
+        BattleTally::walkerBrokeThrough(zombie->gameObject().name());
+        startDriving();
+    }
     zombie->LawnMowerDie();
 }
 

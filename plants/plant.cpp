@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/battle_tally.h"
 #include "battle/game_management.h"
 #include "battle/plant_management.h"
 #include "lawn/plant_grid.h"
@@ -128,6 +129,7 @@ void Plant::HandleDeath(const PlantReason& reason) {
     // cell again or leave a second replacement behind.
     if (deathHandled_) return;
     deathHandled_ = true;
+    BattleTally::plantDied(reason);
     beforeDie();
     PlantManagement::RemovePlant(this);
     if (auto* cell = holdingCell()) cell->plantDie(reason, &gameObject());

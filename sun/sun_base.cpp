@@ -1,5 +1,6 @@
 #include "sun/sun_base.h"
 
+#include "battle/battle_tally.h"
 #include "battle/game_management.h"
 #include "platform/render.h"
 #include "platform/world.h"
@@ -68,6 +69,7 @@ eng::Routine SunBase::fadeToCounter() {
     setAlpha(0);
     if (!sunControl) sunControl = SunNumber::current();
     if (auto* counter = sunControl.get()) counter->addSun(sunNumber);
+    BattleTally::sunArrived(sunNumber);
     world().destroy(&gameObject());
 }
 

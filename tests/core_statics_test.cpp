@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "battle/battle_tally.h"
 #include "battle/begin_management.h"
 #include "battle/event_handler.h"
 #include "battle/game_management.h"
@@ -103,6 +104,12 @@ TEST_F(StaticsTest, EveryGameHolderIsCleanAfterTheSharedReset) {
          [] { return 关卡返回代码::游戏模式 == 游戏模式::冒险模式; }},
         {"场景间持续存在", [&] { 场景间持续存在::instance = host->addComponent<场景间持续存在>(); },
          [] { return !场景间持续存在::instance; }},
+        {"BattleTally",
+         [] {
+             BattleTally::plantsLost = 3;
+             BattleTally::brokeThrough["ZombieNormal"] = 1;
+         },
+         [] { return BattleTally::plantsLost == 0 && BattleTally::brokeThrough.empty(); }},
         {"PlantManagement",
          [&] { PlantManagement::instance = host->addComponent<PlantManagement>(); },
          [] { return !PlantManagement::instance; }},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/battle_tally.h"
 #include "battle/game_management.h"
 #include "battle/plant_management.h"
 #include "plants/plant.h"
@@ -200,6 +201,7 @@ void FireGunZ::update() {
 
 void FireGunZ::onTriggerEnter(eng::Collider& other) {
     if (!other.gameObject().compareTag("GameOverLine") || debuff.魅惑 || !alive) return;
+    BattleTally::walkerBrokeThrough(gameObject().name());
     if (auto* gm = GameManagement::instance.get()) gm->gameOver();
 }
 

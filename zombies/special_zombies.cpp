@@ -1,5 +1,6 @@
 #include "zombies/special_zombies.h"
 
+#include "battle/battle_tally.h"
 #include "battle/game_management.h"
 #include "platform/physics.h"
 #include "platform/random.h"
@@ -99,6 +100,7 @@ void Ghost::update() {
 
 void Ghost::onTriggerEnter(eng::Collider& other) {
     if (!other.gameObject().compareTag("GameOverLine") || debuff.魅惑) return;
+    BattleTally::walkerBrokeThrough(gameObject().name());
     if (auto* gm = GameManagement::instance.get()) gm->gameOver();
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "battle/battle_tally.h"
 #include "battle/game_management.h"
 #include "plants/plant.h"
 #include "platform/log.h"
@@ -171,6 +172,7 @@ void Zombie::onTriggerEnter(eng::Collider& other) {
     auto& obj = other.gameObject();
     if (obj.compareTag("GameOverLine")) {
         if (!debuff.魅惑 && alive && !dying) {
+            BattleTally::walkerBrokeThrough(gameObject().name());
             if (auto* gm = GameManagement::instance.get()) gm->gameOver();
         } else {
             leaveHeadCount();
