@@ -28,6 +28,7 @@ seeds() {
     level_status) echo fuzz/seeds/level_status ;;
     update_page) echo fuzz/seeds/update_page ;;
     achievements) echo fuzz/seeds/achievements ;;
+    coins) echo fuzz/seeds/coins ;;
   esac
 }
 

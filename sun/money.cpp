@@ -9,11 +9,17 @@
 #include "platform/templates.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "sun/coin_store.h"
+
+void MoneyManager::awake() {
+    if (persistent) Money = CoinStore::Load(Money);
+}
 
 void MoneyManager::start() { show(); }
 
 void MoneyManager::AddMoney(int Count) {
     Money += Count;
+    if (persistent) CoinStore::Save(Money);
     show();
 }
 
@@ -23,6 +29,7 @@ void MoneyManager::SubMoney(int Count) {
         return;
     }
     Money -= Count;
+    if (persistent) CoinStore::Save(Money);
     show();
 }
 

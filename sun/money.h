@@ -9,16 +9,20 @@ class MoneyManager : public eng::Component {
   public:
     static constexpr const char* kTooPoor = "牢弟你的钱不够";
 
-    int Money = 0;
+    int Money = 0;  // the scene's value; with `persistent`, what a new player starts with
     eng::Ref<eng::GameObject> MoneyText;  // a Label or a TextRenderer
+    bool persistent = false;              // the player's own coins, kept in the data folder
 
+    void awake() override;
     void start() override;
     void AddMoney(int Count);
     void SubMoney(int Count);
 
     template <class B>
     static void describe(B& b) {
-        b.field("Money", &MoneyManager::Money).field("MoneyText", &MoneyManager::MoneyText);
+        b.field("Money", &MoneyManager::Money)
+            .field("MoneyText", &MoneyManager::MoneyText)
+            .field("persistent", &MoneyManager::persistent);
     }
 
   private:

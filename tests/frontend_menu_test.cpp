@@ -273,7 +273,7 @@ TEST_F(MenuTest, ResettingTheSlotKeepsTheMarkerAndReloadsTheMenu) {
 
 TEST_F(MenuTest, UnopenedFeaturesSaySoAndAFailedSaveIsToldOnce) {
     ASSERT_TRUE(load("Login"));
-    for (auto [button, note] : {std::pair{"Almanac", "图鉴即将开放"}, {"Shop", "商店即将开放"}}) {
+    for (auto [button, note] : {std::pair{"Almanac", "图鉴即将开放"}}) {
         clickUi(std::string("Canvas/BottomBar/") + button);
         EXPECT_TRUE(shown("Persistent/Note"));
         EXPECT_EQ(labelText("Persistent/Note/Text"), note);

@@ -21,5 +21,6 @@ Outcome svgSize(std::string_view input);
 Outcome levelStatus(std::string_view input);
 Outcome updatePage(std::string_view input);
 Outcome achievements(std::string_view input);
+Outcome coinFile(std::string_view input);
 
 }  // namespace fuzz

@@ -16,6 +16,7 @@ const std::vector<Entry>& entries() {
         {"level_status", &levelStatus},
         {"update_page", &updatePage},
         {"achievements", &achievements},
+        {"coins", &coinFile},
     };
     return all;
 }
