@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "binary_runner.h"
+#include "progress/achievement_file.h"
 #include "progress/level_status_file.h"
 
 extern char** environ;
@@ -94,6 +95,13 @@ TEST(WalkBinaryTest, ANewPlayerGoesFromTheTitleToLevelTwoAndKeepsTheProgress) {
     EXPECT_TRUE((*levels)[0].isCompleted);
     EXPECT_FALSE((*levels)[1].isCompleted);
     EXPECT_TRUE(fs::exists(archive / "Player" / "levelStatus.json"));
+    // The device's achievements: the launch and the start of level 1, nothing else.
+    auto achievements = progress::parseAchievements(slurp(d.data() / "achievements.json"), nullptr);
+    ASSERT_TRUE(achievements);
+    ASSERT_EQ(achievements->size(), 8u);
+    for (auto& a : *achievements)
+        EXPECT_EQ(a.isCompleted, a.name == "百花齐放、百家争鸣" || a.name == "梦开始的地方！")
+            << a.name;
 
     // Quit and start again: the menu finds the slot and its progress as they were.
     auto again =
