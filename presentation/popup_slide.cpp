@@ -8,6 +8,11 @@
 #include "presentation/self_actions.h"
 
 void PopupSlide::start() {
+    // Banners still on screen keep their places; a new one lines up below them.
+    int below = 0;
+    for (auto* other : world().findObjectsOfType<PopupSlide>())
+        if (other != this && !other->gameObject().destroyed()) ++below;
+    shownY -= float(below) * stackStep;
     place(hiddenY);
     startRoutine(run());
 }

@@ -12,6 +12,7 @@ class PopupSlide : public eng::Component {
     float hiddenY = 160;               // anchored y above the edge
     float slideTime = 0.35f;
     float holdTime = 2.4f;
+    float stackStep = 150;  // how far below the banners still shown a new one stops
     void start() override;
     float totalTime() const { return 2 * slideTime + holdTime; }
     template <class B>
@@ -20,7 +21,8 @@ class PopupSlide : public eng::Component {
             .field("shownY", &PopupSlide::shownY)
             .field("hiddenY", &PopupSlide::hiddenY)
             .field("slideTime", &PopupSlide::slideTime)
-            .field("holdTime", &PopupSlide::holdTime);
+            .field("holdTime", &PopupSlide::holdTime)
+            .field("stackStep", &PopupSlide::stackStep);
     }
 
   private:

@@ -105,6 +105,18 @@ TEST_F(AchievementsTest, ReportsInOneFrameAreHandledOneEvery1_1Seconds) {
     EXPECT_TRUE(SetAchievement::achievementQueue.empty());
 }
 
+TEST_F(AchievementsTest, PopupsStillShownKeepTheirPlaceAndANewOneStopsBelow) {
+    for (const char* n : {"9990", "如听仙乐耳暂明"}) SetAchievement::SetAchievementCompleted(n);
+    seconds(1.6);  // the second has slid in while the first still shows
+    std::vector<float> ys;
+    for (auto& r : world->roots())
+        if (r->name() == "ShowAchievement" && !r->destroyed())
+            ys.push_back(r->find("Banner")->getComponent<eng::RectTransform>()->anchoredPosition.y);
+    ASSERT_EQ(ys.size(), 2u);
+    EXPECT_FLOAT_EQ(ys[0], -24);
+    EXPECT_FLOAT_EQ(ys[1], -24 - 150);
+}
+
 TEST_F(AchievementsTest, RepeatedAndUnknownReportsShowNothingMore) {
     for (int i = 0; i < 5; ++i) SetAchievement::SetAchievementCompleted("9990");
     SetAchievement::SetAchievementCompleted("我是幸运礼盒！我才是幸运礼盒！");

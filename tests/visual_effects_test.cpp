@@ -6,8 +6,10 @@
 #include <cmath>
 
 #include "battle/game_management.h"
+#include "platform/animation.h"
 #include "platform/core/blur.h"
 #include "platform/input.h"
+#include "platform/json.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/sdl/sdl_painter.h"
@@ -218,6 +220,37 @@ TEST_F(EffectsTest, EndOfAnimationActionsRemoveOrHideTheirObject) {
     EXPECT_EQ(world->find("B"), nullptr);
     ASSERT_NE(world->findIncludingInactive("C"), nullptr);
     EXPECT_FALSE(world->findIncludingInactive("C")->activeSelf());
+}
+
+TEST_F(EffectsTest, BlinksComeAtRandomGapsWithinTheInterval) {
+    auto ctrl = eng::anim::parseController(eng::Json::parse(R"({
+        "parameters": [{"name": "Blink", "type": "trigger"}],
+        "states": [{"name": "Open", "clip": {"name": "open", "length": 1, "loop": true}},
+                   {"name": "Shut", "clip": {"name": "shut", "length": 0.1, "loop": false}}],
+        "default": "Open",
+        "transitions": [{"from": "Open", "to": "Shut", "conditions": [{"param": "Blink"}]},
+                        {"from": "Shut", "to": "Open", "hasExitTime": true, "exitTime": 1}]})"),
+                                           "inline");
+    ASSERT_NE(ctrl, nullptr);
+    auto* o = world->createObject("Face");
+    o->addComponent<eng::Animator>()->setController(ctrl);
+    auto* blink = o->addComponent<RandomBlink>();
+    blink->minInterval = 2;
+    blink->maxInterval = 3;
+    std::vector<double> at;
+    bool shut = false;
+    for (int i = 0; i < 60 * 30; ++i) {
+        frames(1);
+        const bool now = o->getComponent<eng::Animator>()->currentStateName() == "Shut";
+        if (now && !shut) at.push_back(world->clock().time());
+        shut = now;
+    }
+    ASSERT_GE(at.size(), 9u);  // 30 s at 2 to 3 s apart
+    ASSERT_LE(at.size(), 15u);
+    for (size_t i = 1; i < at.size(); ++i) {
+        EXPECT_GE(at[i] - at[i - 1], 2 - 0.05) << i;
+        EXPECT_LE(at[i] - at[i - 1], 3 + 0.05) << i;
+    }
 }
 
 TEST_F(EffectsTest, RotationIsClockwiseAtItsSpeed) {
