@@ -59,6 +59,11 @@ void 兑换码::start() {
     bind(确定, &兑换码::确认输入);
     bind(打开按钮, &兑换码::显示自身);
     bind(关闭按钮, &兑换码::隐藏自身);
+    // Enter in the box confirms as the button does.
+    if (auto* t = inputField ? inputField->getComponent<eng::TextInput>() : nullptr)
+        t->onSubmit.add([self](const std::string&) {
+            if (auto* s = self.get()) s->确认输入();
+        });
     if (panel) panel->setActive(false);
 }
 

@@ -34,6 +34,16 @@ TEST_F(RedemptionTest, TheMenuButtonOpensThePanelAndItsButtonClosesIt) {
     EXPECT_TRUE(shown("RedeemPanel/Screen"));
     EXPECT_TRUE(StaticThingsManagement::打开二级界面);
     EXPECT_EQ(redeem("mowing"), 兑换码::kRedeemed);
+    // Typed into the focused box and sent with Enter, as a keyboard does.
+    clickUi("RedeemPanel/Screen/Box/Input");
+    auto* input = world->findIncludingInactive("RedeemPanel/Screen/Box/Input");
+    input->getComponent<eng::TextInput>()->setText("");
+    for (eng::InputEvent e :
+         {eng::InputEvent{eng::InputEvent::Kind::Text, {}, {}, {}, "mowing"},
+          eng::InputEvent{eng::InputEvent::Kind::KeyDown, {}, {}, eng::Key::Enter, {}}})
+        world->input().feed(e);
+    frames(1);
+    EXPECT_EQ(input->getComponent<eng::TextInput>()->text(), 兑换码::kInvalid);
     clickUi("RedeemPanel/Screen/Box/Close");
     EXPECT_FALSE(shown("RedeemPanel/Screen"));
     EXPECT_FALSE(StaticThingsManagement::打开二级界面);
