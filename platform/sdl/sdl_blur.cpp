@@ -49,6 +49,15 @@ void SdlPainter::blurRegion(Rect px, float sigmaPx) {
         return;
     }
 
+    // Reading a frame back stalls the graphics pipeline; a blurred backdrop holds no detail
+    // worth that every frame, so the same region is read again only after kBlurRefreshMs.
+    const Uint64 nowMs = SDL_GetTicks64();
+    const bool same = blurTex_ && blurLast_.x == r.x && blurLast_.y == r.y && blurLast_.w == r.w &&
+                      blurLast_.h == r.h && blurLastSigma_ == sigmaPx;
+    if (same && nowMs - blurLastMs_ < kBlurRefreshMs) {
+        SDL_RenderCopy(r_, blurTex_.get(), &blurPart_, &r);
+        return;
+    }
     std::vector<uint32_t> read(size_t(r.w) * size_t(r.h));
     if (SDL_RenderReadPixels(r_, &r, SDL_PIXELFORMAT_ARGB8888, read.data(), r.w * 4) != 0) {
         if (reported_.emplace("blur:read").second)
@@ -73,6 +82,10 @@ void SdlPainter::blurRegion(Rect px, float sigmaPx) {
         SDL_SetTextureBlendMode(blurTex_.get(), SDL_BLENDMODE_NONE);
     }
     SDL_Rect part{0, 0, small.w, small.h};
+    blurPart_ = part;
+    blurLast_ = r;
+    blurLastSigma_ = sigmaPx;
+    blurLastMs_ = nowMs;
     SDL_UpdateTexture(blurTex_.get(), &part, small.pixels.data(), small.w * 4);
     SDL_SetTextureColorMod(blurTex_.get(), 255, 255, 255);
     SDL_SetTextureAlphaMod(blurTex_.get(), 255);

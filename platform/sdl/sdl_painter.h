@@ -111,6 +111,10 @@ class SdlPainter : public Painter, private richtext::Metrics {
     // Accelerated blur: the reduced copy, reused while its size fits.
     std::unique_ptr<SDL_Texture, void (*)(SDL_Texture*)> blurTex_{nullptr, SDL_DestroyTexture};
     int blurTexW_ = 0, blurTexH_ = 0;
+    static constexpr Uint64 kBlurRefreshMs = 50;
+    SDL_Rect blurLast_{}, blurPart_{};  // the region last read, and the part of the copy used
+    float blurLastSigma_ = 0;
+    Uint64 blurLastMs_ = 0;
 };
 
 }  // namespace eng::sdl
