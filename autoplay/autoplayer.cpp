@@ -8,6 +8,7 @@
 #include "battle/ui_management.h"
 #include "environments/bushes.h"
 #include "lawn/card.h"
+#include "lawn/card_click_listener.h"
 #include "lawn/choose_card_manager.h"
 #include "lawn/conveyor_manager.h"
 #include "lawn/plant_grid.h"
@@ -158,34 +159,45 @@ std::vector<Press> Autoplayer::frame(eng::World& world) {
 bool Autoplayer::chooseCards(eng::World& world) {
     ChooseCardManager* chooser = ChooseCardManager::instance.get();
     if (!chooser || !chooser->choosing()) return false;
-    const size_t slots = ChooseCardManager::kSlots;
-    if (chooser->selectedCards.size() < slots) {
-        // The first card of the priority list still in the chooser and on the page shown.
-        bool elsewhere = false;
-        for (const auto& name : t_.chooserPriority)
-            for (const auto& ref : chooser->allCards()) {
-                eng::GameObject* obj = ref.get();
-                if (!obj || obj->name() != "ChooserCard-" + name) continue;
-                const bool chosen =
-                    std::any_of(chooser->selectedCards.begin(), chooser->selectedCards.end(),
-                                [&](const auto& s) { return s.get() == obj; });
-                if (chosen) continue;
-                if (auto at = widgetPoint(world, obj)) {
-                    click(*at);
-                    ++picked_;
-                    return true;
-                }
-                elsewhere = true;
-            }
-        if (elsewhere && picked_ < 40)
-            if (auto at = widgetPoint(world, chooser->nextPageButton.get())) {
-                click(*at);
-                ++picked_;
-                return true;
-            }
-    }
+    if (chooser->selectedCards.size() < ChooseCardManager::kSlots)
+        if (auto at = nextChoice(world, *chooser)) {
+            click(*at);
+            return true;
+        }
     if (auto at = widgetPoint(world, chooser->ExitButton.get())) click(*at);
     return true;
+}
+
+// The card to pick next: by the priority list, a role at a time up to its quota, then the list
+// alone for the slots left; a card on another page turns the page.
+std::optional<eng::Vec2> Autoplayer::nextChoice(eng::World& world, ChooseCardManager& chooser) {
+    auto chosen = [&](const eng::GameObject* obj) {
+        return std::any_of(chooser.selectedCards.begin(), chooser.selectedCards.end(),
+                           [&](const auto& s) { return s.get() == obj; });
+    };
+    std::map<Role, int> taken;
+    for (const auto& s : chooser.selectedCards)
+        if (s)
+            if (auto* l = s->getComponent<CardClickListener>())
+                if (const PlantPlan* p = t_.plan(l->plant_Struct.plantName)) ++taken[p->role];
+    bool elsewhere = false;
+    for (bool quotas : {true, false})
+        for (const auto& name : t_.chooserPriority) {
+            const PlantPlan* plan = t_.plan(name);
+            if (quotas && plan) {
+                auto q = t_.chooserQuota.find(plan->role);
+                if (q == t_.chooserQuota.end() || taken[plan->role] >= q->second) continue;
+            }
+            for (const auto& ref : chooser.allCards()) {
+                eng::GameObject* obj = ref.get();
+                if (!obj || obj->name() != "ChooserCard-" + name || chosen(obj)) continue;
+                if (auto at = widgetPoint(world, obj)) return at;
+                elsewhere = true;
+            }
+            if (elsewhere) break;
+        }
+    if (elsewhere && pagesTurned_++ < 20) return widgetPoint(world, chooser.nextPageButton.get());
+    return std::nullopt;
 }
 
 bool Autoplayer::collectSun(eng::World& world) {

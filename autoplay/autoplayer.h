@@ -4,6 +4,7 @@
 // never calls into the battle's objects.
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "autoplay/board.h"
@@ -12,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/math.h"
 
+class ChooseCardManager;
 namespace eng {
 class World;
 }
@@ -42,6 +44,7 @@ class Autoplayer {
     using Step = std::function<void(eng::World&, std::vector<Press>&)>;
     void think(eng::World& world);
     bool chooseCards(eng::World& world);
+    std::optional<eng::Vec2> nextChoice(eng::World& world, ChooseCardManager& chooser);
     bool collectSun(eng::World& world);
     void click(eng::Vec2 at, eng::PointerButton button = eng::PointerButton::Left);
     void plant(const Board& board, const Decision& d);
@@ -52,7 +55,7 @@ class Autoplayer {
     double wokeAt_ = -1;
     bool sawBattle_ = false;
     bool over_ = false;
-    int picked_ = 0;
+    int pagesTurned_ = 0;
 };
 
 }  // namespace autoplay

@@ -74,6 +74,25 @@ std::optional<Tunables> Tunables::fromJson(const eng::Json& j, std::string& erro
             t.chooserPriority.push_back(list[i].get<std::string>());
         }
     }
+    if (j.contains("chooserQuota")) {
+        const auto& q = j["chooserQuota"];
+        if (!q.is_object()) {
+            error = "/chooserQuota: expected an object of roles";
+            return std::nullopt;
+        }
+        for (const auto& [name, n] : q.items()) {
+            auto role = kRoles.find(name);
+            if (role == kRoles.end()) {
+                error = "/chooserQuota/" + name + ": unknown role";
+                return std::nullopt;
+            }
+            if (!n.is_number_integer() || n.get<int>() < 0) {
+                error = "/chooserQuota/" + name + ": expected a count";
+                return std::nullopt;
+            }
+            t.chooserQuota[role->second] = n.get<int>();
+        }
+    }
     if (j.contains("plants")) {
         const auto& plants = j["plants"];
         if (!plants.is_object()) {

@@ -48,6 +48,8 @@ struct Tunables {
     int squashMinHp = 500;
     int charmMinHp = 800;
     std::vector<std::string> chooserPriority;
+    // Cards of a role taken from the chooser before the priority list fills the rest.
+    std::map<Role, int> chooserQuota;
     std::map<std::string, PlantPlan, std::less<>> plants;
 
     const PlantPlan* plan(std::string_view plant) const;

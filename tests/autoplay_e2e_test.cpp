@@ -101,3 +101,21 @@ TEST(AutoplayBinaryTest, AnUnwritableRecordingFailsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+TEST(AutoplayBinaryTest, TheReportCountsWhatTheBattleTook) {
+    // Nobody plays the three rows: each mower goes off, then a walker reaches the house.
+    Scratch s("tally");
+    auto r = lastLine(run("--level 2 --headless --seconds 200 --report --seed 3" + s.data()).out);
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["outcome"], "lost");
+    EXPECT_EQ(r["mowers_used"], 3);
+    EXPECT_EQ(r["broke_through"], eng::Json::parse(R"({"ZombieNormal": 4})"));
+    EXPECT_EQ(r["plants_lost"], 0);
+    // Sky sun only; the counter also holds the starting sun.
+    EXPECT_GT(r["sun_collected"].get<int>(), 0);
+    EXPECT_EQ(r["sun_collected"].get<int>() % 25, 0);
+    EXPECT_LT(r["sun_collected"].get<int>(), r["sun"].get<int>());
+    EXPECT_EQ(r["difficulty"], 2.0);
+}
+}  // namespace

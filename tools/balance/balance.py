@@ -33,8 +33,19 @@ def known_levels(binary, env):
         return [n for n in pool.map(probe, range(1, 601)) if n is not None]
 
 
+def progress_before(data, level):
+    """A save slot in which every level below this one is won, as for a player who got here:
+    the seed chooser then offers what those levels unlocked."""
+    archive = Path(data) / "Archive"
+    (archive / "Player").mkdir(parents=True)
+    (archive / "currentSave.txt").write_text("Player")
+    levels = [{"levelNumber": n, "isCompleted": n < level} for n in range(1, 551)]
+    (archive / "Player" / "levelStatus.json").write_text(json.dumps({"levels": levels}))
+
+
 def play(binary, env, level, difficulty, seed):
     with tempfile.TemporaryDirectory(prefix="lawn-balance-") as data:
+        progress_before(data, level)
         r = subprocess.run(
             [binary, "--level", str(level), "--headless", "--fast", "--autoplay", "--report",
              "--seed", str(seed), "--difficulty", str(difficulty), "--seconds", str(CAP_SECONDS),
@@ -125,7 +136,8 @@ def write_svg(rows, levels, difficulties, path):
 def write_markdown(rows, path, command, wall, seeds, jobs):
     lines = ["# Balance report", "",
              "The built-in player (`--autoplay`) plays every level of the table at difficulties "
-             f"1 to 5, {seeds} seeds each, headless, {jobs} at a time. A battle still running after "
+             f"1 to 5, {seeds} seeds each, headless, {jobs} at a time, each from a save slot in "
+             "which every level below it is won. A battle still running after "
              f"{CAP_SECONDS} s of game time counts as not won. Times and sun are medians over the "
              "runs; mowers are summed; the walker named is the one that most often set off a "
              "mower or reached the house.", "",
@@ -172,6 +184,10 @@ def main():
     write_svg(rows, levels, difficulties, out / "balance.svg")
     write_markdown(rows, out / "balance.md", a.command, wall, a.seeds, a.jobs)
     print(f"{len(runs)} battles in {wall:.0f} s; wrote {out}/balance.md, .csv and .svg")
+    for r in rows:
+        if r["wins"] < r["runs"]:
+            print(f"  level {r['level']} difficulty {r['difficulty']}: {r['wins']}/{r['runs']}, "
+                  f"{r['broke_through']}")
 
 
 if __name__ == "__main__":
