@@ -94,7 +94,8 @@ Board Autoplayer::read(eng::World& world) {
         if (!z || !z->alive || z->dying || z->debuff.魅惑 || dynamic_cast<Bushes*>(z)) continue;
         b.walkers.push_back({z->pos_row, ref->position().x,
                              std::max(0, z->血量) + std::max(0, z->level1ArmorHealth) +
-                                 std::max(0, z->level2ArmorHealth)});
+                                 std::max(0, z->level2ArmorHealth),
+                             z->buff.隐匿});
     }
 
     std::vector<Card*> cards;
@@ -114,6 +115,7 @@ Board Autoplayer::read(eng::World& world) {
         if (card->PlantStruct.IsPurpleCard) o.base = card->PlantStruct.BasePlantName;
         auto at = widgetPoint(world, &card->gameObject());
         o.ready = at && card->clickable();
+        o.cooling = !card->ConveyorCard && card->coolingState;
         if (at) o.at = *at;
         b.cards.push_back(std::move(o));
     }
@@ -216,8 +218,8 @@ void Autoplayer::plant(const Board& board, const Decision& d) {
     const Cell* cell = board.cell(d.column, d.row);
     if (!cell) return;
     const eng::Vec2 card = board.cards[d.card].at, at = cell->at;
-    eng::log::debug(fmt::format("autoplay: {0} at {1},{2}: {3}", board.cards[d.card].plant,
-                                d.column, d.row, d.why));
+    eng::log::info(fmt::format("autoplay: {0} at {1},{2}: {3}", board.cards[d.card].plant, d.column,
+                               d.row, d.why));
     click(card);
     steps_.push_back([this, at](eng::World&, std::vector<Press>& out) {
         if (!inHand()) return;  // the card did not light up after all

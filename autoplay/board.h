@@ -18,16 +18,18 @@ struct Cell {
 
 struct Walker {
     int row = 0;
-    float x = 0;  // world units; walkers come in from about 6 and the house is near -4.6
-    int hp = 0;   // body and armour
+    float x = 0;          // world units; walkers come in from about 6 and the house is near -4.6
+    int hp = 0;           // body and armour
+    bool hidden = false;  // peas and lobs pass it by; blasts, spikes and jaws still reach it
 };
 
 struct Offer {
     std::string plant;
     std::string base;  // the plant it must go on, for cards that upgrade a plant
     int cost = 0;
-    bool ready = false;  // lit: cooled down and paid for
-    eng::Vec2 at{};      // world point of the card
+    bool ready = false;    // lit: cooled down and paid for
+    bool cooling = false;  // still cooling down (otherwise it waits only for sun)
+    eng::Vec2 at{};        // world point of the card
 };
 
 struct Board {

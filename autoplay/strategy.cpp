@@ -17,7 +17,9 @@ namespace {
 constexpr float kNoWalker = std::numeric_limits<float>::max();
 
 struct RowState {
-    int threat = 0;  // hit points walking on the row
+    int threat = 0;  // hit points walking on the row that shooters can reach
+    int hidden = 0;  // hit points of walkers that only blasts, spikes and jaws reach
+    float hiddenFront = kNoWalker;
     float front = kNoWalker;
     int frontHp = 0;
     float power = 0;
@@ -39,7 +41,12 @@ class Planner {
         for (const auto& w : b.walkers) {
             if (w.row < 0 || w.row >= b.rows) continue;
             RowState& r = rows_[w.row];
-            r.threat += w.hp;
+            if (w.hidden) {
+                r.hidden += w.hp;
+                r.hiddenFront = std::min(r.hiddenFront, w.x);
+            } else {
+                r.threat += w.hp;
+            }
             if (w.x < r.front) {
                 r.front = w.x;
                 r.frontHp = w.hp;
@@ -61,7 +68,6 @@ class Planner {
                     break;
                 case Role::Booster:
                     r.booster = true;
-                    r.power += p->power;
                     break;
                 case Role::Defender:
                 case Role::Chomper:
@@ -71,12 +77,19 @@ class Planner {
                     break;
             }
         }
+        // A booster (a torchwood) lifts what every pea of its row does.
+        for (auto& r : rows_)
+            if (r.booster) r.power *= 1.8f;
         if (b.wholeColumn) collapse();
         for (const auto& r : rows_)
             if (r.threat > 0 && r.power <= 0) undefended_ = true;
     }
 
     Decision best() {
+        // The strongest shooter that only waits for sun: quiet moves save up for it.
+        for (const auto& o : b_.cards)
+            if (const PlantPlan* p = t_.plan(o.plant); p && p->role == Role::Shooter && !o.cooling)
+                strongestShooter_ = std::max(strongestShooter_, p->power);
         for (size_t i = 0; i < b_.cards.size(); ++i) {
             const Offer& o = b_.cards[i];
             if (!o.ready) continue;
@@ -100,6 +113,8 @@ class Planner {
         RowState all;
         for (const auto& r : rows_) {
             all.threat += r.threat;
+            all.hidden += r.hidden;
+            all.hiddenFront = std::min(all.hiddenFront, r.hiddenFront);
             if (r.front < all.front) {
                 all.front = r.front;
                 all.frontHp = r.frontHp;
@@ -110,6 +125,7 @@ class Planner {
             all.booster = all.booster || r.booster;
         }
         all.threat /= std::max(b_.rows, 1);
+        all.hidden /= std::max(b_.rows, 1);
         producers_ /= std::max(b_.rows, 1);
         rows_.assign(1, all);
     }
@@ -146,7 +162,7 @@ class Planner {
     void consider(int card, const Offer& o, const PlantPlan& p) {
         switch (p.role) {
             case Role::Producer:
-                return producer(card, o);
+                return producer(card, o, p);
             case Role::Shooter:
                 return shooter(card, p);
             case Role::Upgrade:
@@ -172,15 +188,18 @@ class Planner {
         }
     }
 
-    void producer(int card, const Offer& o) {
+    void producer(int card, const Offer& o, const PlantPlan& p) {
         const float wanted = t_.producersPerRow * static_cast<float>(rowCount());
         if (producers_ >= wanted || b_.time > t_.producerUntil) return;
         // A row under attack with nothing to shoot back comes first.
         if (undefended_ && b_.sun < o.cost + t_.producerFirstSun) return;
-        for (int col = 0; col < columns(); ++col)
+        for (int col = p.columnMin; col <= std::min(p.columnMax, columns() - 1); ++col)
             for (int row : rowsByNeed(false))
                 if (usable(col, row) && behindFront(col, rows_[row], 2.5f)) {
-                    offer(70 - static_cast<float>(producers_), card, col, row, "producer early");
+                    // The first producer of each row before a row is covered; the rest after.
+                    const bool firstRound = producers_ < static_cast<float>(rowCount());
+                    offer(firstRound ? 70 - producers_ : 45 - producers_ / 10, card, col, row,
+                          "producer early");
                     return;
                 }
     }
@@ -196,10 +215,16 @@ class Planner {
             } else if (r.threat > r.power * t_.threatPerPower) {
                 score = 60 + (r.threat - r.power * t_.threatPerPower) / 1000;
                 why = "shooter on a threatened row";
+            } else if (r.power <= 0) {
+                score = 50;
+                why = "a first shooter for every row";
             } else {
                 score = 30 - r.power;
                 why = "shooter to build up a row";
             }
+            if (score < 55 && p.power < strongestShooter_) continue;
+            // Between two shooters the stronger, when both are lit.
+            score += p.power / 100;
             for (int col = p.columnMin; col <= std::min(p.columnMax, columns() - 1); ++col)
                 if (usable(col, row) && behindFront(col, r)) {
                     offer(score, card, col, row, why);
@@ -230,7 +255,9 @@ class Planner {
     void defender(int card, float score, const char* why) {
         for (int row = 0; row < rowCount(); ++row) {
             const RowState& r = rows_[row];
-            if (r.defender || r.power <= 0 || r.threat < t_.defenderMinThreat) continue;
+            // A hidden walker is stopped by a defender while something else finishes it.
+            if (r.defender || ((r.power <= 0 || r.threat < t_.defenderMinThreat) && r.hidden <= 0))
+                continue;
             // The planned column, or nearer the house when the walker is already past it.
             for (int col = std::min(t_.defenderColumn, columns() - 1); col > r.rightmostShooter;
                  --col)
@@ -245,10 +272,10 @@ class Planner {
     void trap(int card, const PlantPlan& p) {
         for (int row = 0; row < rowCount(); ++row) {
             const RowState& r = rows_[row];
-            if (r.threat <= 0) continue;
+            if (r.threat <= 0 && r.hidden <= 0) continue;
             for (int col = std::min(p.columnMax, columns() - 1); col >= p.columnMin; --col)
                 if (usable(col, row) && behindFront(col, r, 0.3f)) {
-                    offer(42, card, col, row, "trap in a walker's path");
+                    offer(r.hidden > 0 ? 72 : 42, card, col, row, "trap in a walker's path");
                     break;
                 }
         }
@@ -260,7 +287,8 @@ class Planner {
             if (r.front == kNoWalker) continue;
             for (int col = columns() - 1; col >= 2; --col)
                 if (usable(col, row) && r.front - columnX(col) >= t_.mineLead) {
-                    offer(r.threat > r.power * t_.threatPerPower ? 58 : 40, card, col, row,
+                    const bool needed = r.hidden > 0 || r.threat > r.power * t_.threatPerPower;
+                    offer(needed ? (r.hidden > 0 ? 74 : 58) : 40, card, col, row,
                           "mine ahead of a walker");
                     break;
                 }
@@ -300,11 +328,13 @@ class Planner {
         for (int row = 0; row < rowCount(); ++row) {
             const RowState& r = rows_[row];
             if (r.front == kNoWalker || r.front > columnX(columns() - 1) + 0.3f) continue;
-            const bool worth = r.frontHp >= t_.squashMinHp || r.front < t_.emergencyX;
+            const bool worth =
+                r.frontHp >= t_.squashMinHp || r.front < t_.emergencyX || r.hidden > 0;
             if (!worth) continue;
-            const int col = columnBefore(r.front);
+            const int col = columnBefore(r.hidden > 0 ? r.hiddenFront : r.front);
             if (col >= 0 && usable(col, row))
-                offer(r.front < t_.emergencyX ? 99 : 75, card, col, row, "squash a walker");
+                offer(r.front < t_.emergencyX ? 99 : (r.hidden > 0 ? 80 : 75), card, col, row,
+                      "squash a walker");
         }
     }
 
@@ -358,6 +388,7 @@ class Planner {
     const Tunables& t_;
     std::vector<RowState> rows_;
     float producers_ = 0;
+    float strongestShooter_ = 0;
     bool undefended_ = false;
     Candidate best_;
 };

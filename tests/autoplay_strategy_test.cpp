@@ -30,8 +30,27 @@ void grow(Board& b, int column, int row, const std::string& plant) {
         }
 }
 
+// Its own tunables, so that retuning the shipped ones leaves these cases alone.
 const autoplay::Tunables& tunables() {
-    static const autoplay::Tunables t = autoplay::Tunables::shipped();
+    static const autoplay::Tunables t = [] {
+        std::string error;
+        auto parsed = autoplay::Tunables::fromJson(eng::Json::parse(R"({
+            "producersPerRow": 2, "producerUntil": 160, "producerFirstSun": 50,
+            "threatPerPower": 400, "defenderColumn": 6, "defenderMinThreat": 300,
+            "mineLead": 3.6, "bombThreshold": 1100, "emergencyX": -1.2, "squashMinHp": 500,
+            "plants": {
+                "SunFlower": {"role": "producer", "columns": [0, 1]},
+                "CommonShooter": {"role": "shooter", "power": 1, "columns": [1, 4]},
+                "Repeater": {"role": "shooter", "power": 2, "columns": [1, 4]},
+                "GatlingPea": {"role": "upgrade", "power": 4},
+                "WallNut": {"role": "defender"},
+                "CherryBomb": {"role": "bomb", "reach": 1},
+                "Squash": {"role": "squash"}
+            }})"),
+                                                   error);
+        EXPECT_TRUE(parsed) << error;
+        return parsed ? *parsed : autoplay::Tunables{};
+    }();
     return t;
 }
 
@@ -119,7 +138,7 @@ TEST(AutoplayStrategyTest, AWholeColumnCardGoesToAColumnWithRoom) {
 }
 
 TEST(AutoplayTunablesTest, ShippedDataReadsAndBrokenDataNamesItsPath) {
-    const auto& t = tunables();
+    const auto t = autoplay::Tunables::shipped();
     ASSERT_NE(t.plan("SunFlower"), nullptr);
     EXPECT_EQ(t.plan("SunFlower")->role, autoplay::Role::Producer);
     EXPECT_EQ(t.plan("CherryBomb")->role, autoplay::Role::Bomb);
