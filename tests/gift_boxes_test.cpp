@@ -208,8 +208,10 @@ TEST_F(GiftBoxes, AnOpeningBoxPuffsACloudThatClearsItselfExceptInPerformanceMode
         auto clouds = world->findObjectsOfType<MimicCloud>();
         EXPECT_EQ(clouds.size(), performance ? 0u : 1u);
         if (!clouds.empty()) {
-            EXPECT_NEAR(clouds[0]->gameObject().position().x, grid->gameObject().position().x,
-                        0.01f);
+            eng::Vec2 at = clouds[0]->gameObject().position(), box = grid->gameObject().position();
+            EXPECT_NEAR(at.x, box.x, 0.01f);
+            EXPECT_GE(at.y, box.y);  // it rises from the box, on any row
+            EXPECT_LT(at.y, box.y + 0.6f);
         }
         seconds(1.0);
         EXPECT_TRUE(world->findObjectsOfType<MimicCloud>().empty());

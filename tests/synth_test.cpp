@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/level_controller.h"
+#include "battle/level_data.h"
 #include "tools/synth/recipe.h"
 #include "tools/synth/wav.h"
 
@@ -82,8 +84,16 @@ TEST(SoundContent, EveryClipIsAudibleAndBelowFullScale) {
 }
 
 TEST(SoundContent, EveryPieceOfMusicTheLevelsNameLoopsSeamlesslyForAMinute) {
-    for (const std::string name : {"ChooseGame", "Day", "Night", "ForestDay", "ForestNight",
-                                   "ForestBattle", "Climax", "WWR"}) {
+    std::vector<std::string> names{"ChooseGame",  "Day",          "Night",  "ForestDay",
+                                   "ForestNight", "ForestBattle", "Climax", "WWR"};
+    // Each level's own theme too: a level naming a missing piece would play no music.
+    for (int level : LevelController::levelNumbers()) {
+        std::string suffix = LevelController::build(level)->backgroundSuffix;
+        ASSERT_TRUE(suffix.starts_with("_")) << level;
+        if (std::find(names.begin(), names.end(), suffix.substr(1)) == names.end())
+            names.push_back(suffix.substr(1));
+    }
+    for (const std::string& name : names) {
         const auto w = synth::readWav(wavFor("Sounds/Background/Music_" + name).string());
         ASSERT_GT(w.rate, 0);
         const auto& s = w.samples;
