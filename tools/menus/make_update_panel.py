@@ -30,7 +30,8 @@ panel = {
                     "cancelButton": P + "/Box/Cancel", "reloadButton": P + "/Box/Reload",
                     "更新": P + "/Box/Update"}],
     "children": [{"name": "Panel",
-                  "components": [stretch(), {"type": "Image", "color": "#1a120873"}],
+                  "components": [stretch(), {"type": "GaussianBlurEffect", "color": "#1a120873",
+                                               "blurSize": 6}],
                   "children": [box]}],
 }
 path = os.path.join(ROOT, "assets/Scenes/Login.json")
