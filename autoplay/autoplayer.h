@@ -47,6 +47,8 @@ class Autoplayer {
     std::optional<eng::Vec2> nextChoice(eng::World& world, ChooseCardManager& chooser);
     bool collectSun(eng::World& world);
     void click(eng::Vec2 at, eng::PointerButton button = eng::PointerButton::Left);
+    void key(eng::Key k);
+    bool steerUnits(eng::World& world, const Board& board);
     void plant(const Board& board, const Decision& d);
 
     Tunables t_;

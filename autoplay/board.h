@@ -21,6 +21,7 @@ struct Walker {
     float x = 0;          // world units; walkers come in from about 6 and the house is near -4.6
     int hp = 0;           // body and armour
     bool hidden = false;  // peas and lobs pass it by; blasts, spikes and jaws still reach it
+    std::string kind;     // what it looks like: "ZombieNormal", "FirePeaShooterZ" ...
 };
 
 struct Offer {

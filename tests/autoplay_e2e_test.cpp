@@ -27,9 +27,10 @@ struct Scratch {
     std::string data() const { return " --data-dir " + (dir / "data").string(); }
 };
 
-// A day lawn, a one-row strip and a conveyor belt: the player wins each without a script.
+// A one-row strip, a day lawn, a conveyor belt and the steered mine: the player wins each
+// without a script.
 TEST(AutoplayBinaryTest, WinsShortLevelsByItself) {
-    for (int level : {1, 3, 248}) {
+    for (int level : {1, 3, 248, 253}) {
         Scratch s("smoke" + std::to_string(level));
         auto r = run("--level " + std::to_string(level) +
                      " --headless --fast --autoplay --report --seed 4 --seconds 900" + s.data());

@@ -6,7 +6,6 @@
 
 namespace {
 using autoplay::Board;
-using autoplay::Walker;
 
 // A 5 x 9 lawn, cells 0.9 apart from x = -3.6, with the shipped tunables.
 Board lawn(std::vector<std::string> cards, int sun = 500) {
@@ -61,8 +60,8 @@ struct Case {
     int column, row;    // -1: any
 };
 
-Board walkersOn(Board b, std::vector<Walker> w) {
-    b.walkers = std::move(w);
+Board walkersOn(Board b, std::vector<std::tuple<int, float, int>> w) {
+    for (auto& [row, x, hp] : w) b.walkers.push_back({row, x, hp, false, "ZombieNormal"});
     return b;
 }
 Board grown(Board b, std::vector<std::tuple<int, int, std::string>> plants) {
