@@ -102,6 +102,25 @@ TEST_F(GiftBoxes, TheSameSeedOpensTheSameAndSeedsReachEveryEntry) {
     EXPECT_EQ(seen.size(), 2u);
 }
 
+TEST_F(GiftBoxes, ABoxTheGloveCarriesOpensOnItsNewCell) {
+    auto* from = cell(lawn, 1, 1);
+    auto* to = cell(lawn, 5, 3);
+    Plant* box = from->plantByGod("Present");
+    ASSERT_NE(box, nullptr);
+    seconds(0.3);
+    glove->setActive(true);
+    StaticThingsManagement::glovePlant = eng::Ref<Plant>(box);
+    to->onPointerDown();
+    glove->setActive(false);
+    seconds(kOpening);
+    EXPECT_FALSE(from->havePlanted);
+    EXPECT_FALSE(from->nowPlant);
+    ASSERT_TRUE(to->havePlanted);
+    ASSERT_NE(to->nowPlant.get(), nullptr);
+    EXPECT_EQ(to->nowPlant->gameObject().parent(), &to->gameObject());
+    EXPECT_EQ(to->nowPlant->row, 3);
+}
+
 TEST_F(GiftBoxes, ABadListIsLoggedAndLeavesTheCellFree) {
     struct Case {
         const char* box;

@@ -22,8 +22,10 @@ void puff(eng::Component& box, const std::string& cloud) {
 
 // ---------------------------------------------------------------- Present
 
+// The cell it stands on now: a glove may have carried the box to another one.
 PlantGrid* Present::cell() {
-    if (!plantGrid) plantGrid = eng::Ref<PlantGrid>(gameObject().getComponentInParent<PlantGrid>());
+    if (auto* now = gameObject().getComponentInParent<PlantGrid>())
+        plantGrid = eng::Ref<PlantGrid>(now);
     return plantGrid.get();
 }
 
