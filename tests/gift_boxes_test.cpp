@@ -1,12 +1,17 @@
 // The gift boxes from their real templates on a real lawn: what a box opens into, what it does
 // with a bad list, the walker box's walker, the cloud, and the object that charges before a click.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
 #include "battle/plant_management.h"
+#include "binary_runner.h"
 #include "plants/special/gift_effects.h"
 #include "plants/special/presents.h"
 #include "plants_fixture.h"
@@ -303,3 +308,42 @@ TEST(GiftCard, TheGiftBoxHasACardButNoCataloguePage) {
 }
 
 }  // namespace
+
+// The real binary on the gift-box level: the card starts ready, is paid, and its box opens
+// into a plant. A data folder searched first holds a box of one plant, so no draw decides.
+TEST(GiftBoxBinary, TheGiftCardPlantsABoxThatOpensIntoItsPlant) {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("lawn-e2e-gift-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "assets" / "Prefabs" / "Plants");
+    std::ofstream(dir / "assets" / "Prefabs" / "Plants" / "Present.json") << R"({
+      "template": "Prefabs/Plants/Bases/Plant", "name": "Present",
+      "components": [
+        {"type": "SpriteRenderer", "sprite": "Sprites/Plants/Present_Base"},
+        {"type": "Animator", "controller": "Animations/Plants/Present"},
+        {"type": "Plant", "可被攻击": false},
+        {"type": "Present", "plantTemplates": ["Prefabs/Plants/WallNut"]}]})";
+    std::ofstream(dir / "play.txt") << "8 click -4.08 2.58\n8.3 click -1.8 -0.29\n";
+    const std::string assets =
+        (dir / "assets").string() + ":" + LAWN_SOURCE_ASSETS + ":" + LAWN_GENERATED_ASSETS;
+    ::setenv("LAWN_ASSETS", assets.c_str(), 1);
+    const std::string common = "--level 241 --headless --seed 3 --report --data-dir " +
+                               (dir / "data").string() + " --input " + (dir / "play.txt").string();
+    // Just after planting the box is the plant on the field; once it has opened, its wall-nut is.
+    struct Case {
+        double seconds;
+        int plants;
+    } cases[] = {{8.6, 1}, {11, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        auto r = testing_support::run(common + " --seconds " + std::to_string(c.seconds));
+        ASSERT_EQ(r.status, 0) << r.out;
+        auto report = testing_support::lastLine(r.out);
+        ASSERT_TRUE(report.is_object()) << r.out;
+        EXPECT_EQ(report["plants"], c.plants);
+        EXPECT_EQ(report["sun"], 50);
+        EXPECT_EQ(report["zombies_spawned"], 0);
+    }
+    ::unsetenv("LAWN_ASSETS");
+    std::filesystem::remove_all(dir);
+}
