@@ -29,6 +29,7 @@ seeds() {
     update_page) echo fuzz/seeds/update_page ;;
     achievements) echo fuzz/seeds/achievements ;;
     coins) echo fuzz/seeds/coins ;;
+    dialogue) echo assets/Json/Dialog ;;
   esac
 }
 

@@ -5,6 +5,7 @@
 #include "battle/game_management.h"
 #include "battle/plant_management.h"
 #include "battle/static_things.h"
+#include "dialogue/dialog_level.h"
 #include "lawn/choose_card_manager.h"
 #include "platform/ui.h"
 #include "progress/level_manager_static.h"
@@ -20,9 +21,35 @@ inline void pressStart() {
     if (auto* button = exit ? exit->getComponent<eng::Button>() : nullptr) button->press();
 }
 
+// The level's dialogue panel while its script still waits for clicks, or null.
+inline DialogLevel* waitingDialogue(eng::World& w) {
+    auto* d = w.findObjectOfType<DialogLevel>();
+    return d && !d->ended() ? d : nullptr;
+}
+
+// A click in the window's top-left corner, over the house, where nothing takes it.
+inline void clickAside(eng::World& w) {
+    for (auto kind : {eng::InputEvent::Kind::PointerMove, eng::InputEvent::Kind::PointerDown,
+                      eng::InputEvent::Kind::PointerUp}) {
+        eng::InputEvent e;
+        e.kind = kind;
+        e.screen = {4, 4};
+        w.input().feed(e);
+    }
+}
+
+// Clicks the level's dialogue through to its end, one click every other frame.
+inline void clickThroughDialogue(eng::World& w) {
+    for (int i = 0; i < 400 && waitingDialogue(w); ++i) {
+        if (i % 2 == 0) clickAside(w);
+        w.tick(1.0 / 60);
+    }
+}
+
 // After the battle scene was loaded: frames through the pan to the walkers and back until
 // awakeAll has run (or the battle refused to start). Where the chooser opens, its start button
-// is pressed with the cards picked so far.
+// is pressed with the cards picked so far; a level dialogue is clicked through, one click every
+// other frame, as a player taps through it.
 inline void runPreBattle(eng::World& w) {
     for (int i = 0; i < 2; ++i) w.tick(1.0 / 60);
     auto* gm = GameManagement::instance.get();
@@ -30,6 +57,7 @@ inline void runPreBattle(eng::World& w) {
     for (int i = 0; i < 60 * 12 && !gm->游戏进行; ++i) {
         if (auto* chooser = ChooseCardManager::instance.get(); chooser && chooser->choosing())
             pressStart();
+        if (i % 2 == 0 && waitingDialogue(w)) clickAside(w);
         w.tick(1.0 / 60);
     }
 }

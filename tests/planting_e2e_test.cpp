@@ -19,8 +19,9 @@ using testing_support::run;
 using testing_support::RunResult;
 
 // World points of level 1: the first seed-bank card, the shovel's slot and the one row's cells.
-// The battle wakes 4.5 s in, after the pan to the walkers and back (0.5 s wait, 1 s out, 2 s
-// look, 1 s back); the seed bank is in place 2.5 s after that.
+// The battle would wake 4.5 s in, after the pan to the walkers and back (0.5 s wait, 1 s out,
+// 2 s look, 1 s back); the seed bank is in place 2.5 s after that. Level 1's dialogue comes
+// first: throughDialogue clicks it through and moves these times by its length.
 constexpr const char* kScript = R"(# plant, wait for the card to cool, plant again, dig one up
 8 click -4.07 2.58
 8.3 click -3.6 -0.15
@@ -40,12 +41,14 @@ TEST(PlantingBinaryTest, LevelOnePlantsFromTheSeedBankAndDigsOneUp) {
         std::filesystem::temp_directory_path() / ("lawn-e2e-planting-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "data");
-    std::ofstream(dir / "play.txt") << kScript;
+    std::ofstream(dir / "play.txt") << testing_support::throughDialogue(1, kScript);
     std::string common = "--level 1 --headless --seed 7 --report --data-dir " +
                          (dir / "data").string() + " --input " + (dir / "play.txt").string();
 
     auto shot = dir / "end.png";
-    auto played = run(common + " --seconds 20.5 --screenshot " + shot.string());
+    const double late = testing_support::dialogueDelay(1);
+    auto played = run(common + " --seconds " + std::to_string(20.5 + late) + " --screenshot " +
+                      shot.string());
     ASSERT_EQ(played.status, 0) << played.out;
     auto report = lastLine(played.out);
     ASSERT_TRUE(report.is_object()) << played.out;
@@ -56,7 +59,7 @@ TEST(PlantingBinaryTest, LevelOnePlantsFromTheSeedBankAndDigsOneUp) {
 
     // Stopped before the card had cooled: one shooter, paid from the 150 of a day level. No
     // sky sun reaches the counter that early (the first falls 10 s at the soonest).
-    auto early = run(common + " --seconds 14.5");
+    auto early = run(common + " --seconds " + std::to_string(14.5 + late));
     ASSERT_EQ(early.status, 0);
     auto earlyReport = lastLine(early.out);
     ASSERT_TRUE(earlyReport.is_object()) << early.out;

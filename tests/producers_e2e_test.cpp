@@ -18,7 +18,7 @@ constexpr const char* kSunflowerCard = "click -3.52 2.58";
 
 // Three sunflowers in the first column, one per sodded row, each once the card has cooled.
 // Sun is collected automatically. The battle wakes 4.5 s in, after the pan to the walkers and
-// back, and the bank is in place 2.5 s later.
+// back, and the bank is in place 2.5 s later; level 2's dialogue is clicked through first.
 constexpr double kPan = 4.5;
 std::string script(bool withSunflowers) {
     const float rows[] = {-0.25f, 0.75f, -1.2f};
@@ -34,9 +34,10 @@ std::string script(bool withSunflowers) {
 
 eng::Json runLevelTwo(const std::filesystem::path& dir, bool withSunflowers) {
     std::filesystem::path file = dir / (withSunflowers ? "with.txt" : "without.txt");
-    std::ofstream(file) << script(withSunflowers);
-    auto r = run("--level 2 --headless --seed 5 --report --seconds " + std::to_string(kPan + 75) +
-                 " --data-dir " + (dir / "data").string() + " --input " + file.string());
+    std::ofstream(file) << testing_support::throughDialogue(2, script(withSunflowers));
+    auto r = run("--level 2 --headless --seed 5 --report --seconds " +
+                 std::to_string(kPan + 75 + testing_support::dialogueDelay(2)) + " --data-dir " +
+                 (dir / "data").string() + " --input " + file.string());
     EXPECT_EQ(r.status, 0) << r.out;
     return lastLine(r.out);
 }

@@ -25,7 +25,10 @@ std::filesystem::path scratch(const std::string& tag) {
 
 TEST(ChooserBinaryTest, TheChooserWaitsForItsStartButton) {
     auto dir = scratch("243");
-    std::ofstream(dir / "start.txt") << "# the chooser is open 1.5 s in\n3 click-on ExitButton\n";
+    // The chooser is open 1.5 s in; the dialogue opens when the pan is back, 3.5 s after the
+    // press, and is clicked through.
+    std::ofstream(dir / "start.txt") << testing_support::throughDialogue(
+        243, "# the chooser is open 1.5 s in\n3 click-on ExitButton\n", 6.5);
     const std::string common =
         "--level 243 --headless --seed 5 --report --data-dir " + (dir / "data").string();
 
@@ -36,7 +39,7 @@ TEST(ChooserBinaryTest, TheChooserWaitsForItsStartButton) {
     EXPECT_EQ(idle["zombies_spawned"], 0);
     EXPECT_EQ(idle["cards"], eng::Json::array());
 
-    // Pressed at 3 s: 0.5 s, the 2 s look and the 1 s pan back, then the battle runs.
+    // Pressed at 3 s: 0.5 s, the 2 s look and the 1 s pan back, the dialogue, then the battle.
     auto started =
         lastLine(run(common + " --seconds 40 --input " + (dir / "start.txt").string()).out);
     ASSERT_TRUE(started.is_object());
@@ -62,20 +65,23 @@ TEST(ChooserBinaryTest, ChosenCardsPlantTheirColumnsOnLevel243) {
     auto dir = scratch("choose");
     writeProgress(dir / "data", 9);  // the first nine plants are unlocked
     // A whole column takes the starting sun: the shooters wait for the sunflowers' sun.
-    std::ofstream(dir / "play.txt") << R"(# choose four, put one back, start
+    std::ofstream(dir / "play.txt")
+        << testing_support::throughDialogue(243, R"(# choose four, put one back, start
 2 click-on ChooserCard-SunFlower
 2.2 click-on ChooserCard-CommonShooter
 2.4 click-on ChooserCard-WallNut
 2.6 click-on ChooserCard-Repeater
 2.8 click-on ChooserCard-WallNut
 3 click-on ExitButton
-# the battle wakes at 6.5 s and the bank is in place at 9 s
+# the dialogue opens at 6.5 s; without it the bank would be in place at 9 s
 10 click-on Card-SunFlower
 10.3 click -3.6 -0.35
 40 click-on Card-CommonShooter
 40.3 click -2.7 -0.35
-)";
-    auto r = run("--level 243 --headless --seed 2 --report --seconds 45 --data-dir " +
+)",
+                                            6.5);
+    auto r = run("--level 243 --headless --seed 2 --report --seconds " +
+                 std::to_string(45 + testing_support::dialogueDelay(243)) + " --data-dir " +
                  (dir / "data").string() + " --input " + (dir / "play.txt").string());
     ASSERT_EQ(r.status, 0);
     auto report = lastLine(r.out);

@@ -88,6 +88,9 @@ TEST_F(SeedChooserTest, PanOutLooksAndPansBackThenSetsUp) {
     seconds(1.2);
     EXPECT_FLOAT_EQ(backgroundX(), start);
     EXPECT_NE(world->find("Planting Management"), nullptr);
+    // Level 1 has its dialogue: the battle waits until it is clicked through.
+    EXPECT_FALSE(GameManagement::instance->游戏进行);
+    battle_testing::clickThroughDialogue(*world);
     EXPECT_TRUE(GameManagement::instance->游戏进行);
     EXPECT_TRUE(previewsGoneAtStart);
 }
@@ -256,6 +259,7 @@ TEST_F(SeedChooserTest, StartWritesTheChoiceAndTheBankIsBuiltFromIt) {
     EXPECT_FALSE(GameManagement::instance->游戏进行);
     seconds(1.2);
     EXPECT_FLOAT_EQ(backgroundX(), out - m->moveDistance);
+    battle_testing::clickThroughDialogue(*world);
     ASSERT_TRUE(GameManagement::instance->游戏进行);
     auto* ui = componentOn<UIManagement>("HUD/UIManagement");
     std::vector<std::string> bank;

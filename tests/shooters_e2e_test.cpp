@@ -64,12 +64,14 @@ void expectWonOnlyWithThePlants(int level, const std::string& script, int minPla
                ("lawn-e2e-shooters-" + std::to_string(level) + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "data");
-    std::ofstream(dir / "play.txt") << script;
+    std::ofstream(dir / "play.txt") << testing_support::throughDialogue(level, script);
+    std::ofstream(dir / "idle.txt") << testing_support::throughDialogue(level);
     std::string common = "--level " + std::to_string(level) +
                          " --headless --seed 3 --report --seconds 420 --data-dir " +
                          (dir / "data").string();
-    // Without plants first: a won level is stored, and a completed level opens the chooser.
-    auto idle = run(common);
+    // Without plants first (only the dialogue clicked through): a won level is stored, and a
+    // completed level opens the chooser.
+    auto idle = run(common + " --input " + (dir / "idle.txt").string());
     ASSERT_EQ(idle.status, 0);
     auto idleReport = lastLine(idle.out);
     ASSERT_TRUE(idleReport.is_object()) << idle.out;

@@ -1,9 +1,12 @@
 // Whole battles with the real walkers, and the schedules of every level of the table.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "battle/level_controller.h"
@@ -109,7 +112,11 @@ using testing_support::run;
 
 // Nobody plants and there are no mowers yet: the first walker reaches the house.
 TEST(WavesBinary, LevelOneUndefendedIsLost) {
-    auto r = run("--level 1 --headless --fast --seconds 900 --report");
+    auto file = std::filesystem::temp_directory_path() /
+                ("lawn-e2e-undefended-" + std::to_string(getpid()) + ".txt");
+    std::ofstream(file) << testing_support::throughDialogue(1);
+    auto r = run("--level 1 --headless --fast --seconds 900 --report --input " + file.string());
+    std::filesystem::remove(file);
     ASSERT_EQ(r.status, 0);
     auto end = r.out.find_last_not_of('\n');
     ASSERT_NE(end, std::string::npos);

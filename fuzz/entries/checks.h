@@ -22,5 +22,6 @@ Outcome levelStatus(std::string_view input);
 Outcome updatePage(std::string_view input);
 Outcome achievements(std::string_view input);
 Outcome coinFile(std::string_view input);
+Outcome dialogue(std::string_view input);
 
 }  // namespace fuzz

@@ -17,6 +17,7 @@ const std::vector<Entry>& entries() {
         {"update_page", &updatePage},
         {"achievements", &achievements},
         {"coins", &coinFile},
+        {"dialogue", &dialogue},
     };
     return all;
 }
