@@ -6,6 +6,7 @@
 #include "autoplay/strategy.h"
 #include "battle/game_management.h"
 #include "battle/ui_management.h"
+#include "dialogue/dialog_level.h"
 #include "environments/bushes.h"
 #include "lawn/card.h"
 #include "lawn/card_click_listener.h"
@@ -30,6 +31,8 @@ namespace {
 
 // The bank slides in after the battle wakes; cards are pressed once it is in place.
 constexpr double kBankSettles = 3.0;
+// A level's dialogue takes a press anywhere per line; over the house nothing else takes it.
+constexpr eng::Vec2 kAsidePoint{-5.0f, 2.6f};
 
 eng::View viewOf(eng::World& world) {
     const eng::Vec2 screen = world.input().screenSize();
@@ -356,8 +359,17 @@ void Autoplayer::plant(const Board& board, const Decision& d) {
     });
 }
 
+// The neighbour's lines are clicked through, one press a think.
+bool Autoplayer::readDialogue(eng::World& world) {
+    auto* dialogue = world.findObjectOfType<DialogLevel>();
+    if (!dialogue || dialogue->ended()) return false;
+    click(kAsidePoint);
+    return true;
+}
+
 void Autoplayer::think(eng::World& world) {
     if (chooseCards(world)) return;
+    if (readDialogue(world)) return;
     GameManagement* gm = GameManagement::instance.get();
     if (!gm || !gm->游戏进行) return;
     if (wokeAt_ < 0) wokeAt_ = world.clock().time();

@@ -45,6 +45,7 @@ class Autoplayer {
     void think(eng::World& world);
     bool chooseCards(eng::World& world);
     std::optional<eng::Vec2> nextChoice(eng::World& world, ChooseCardManager& chooser);
+    bool readDialogue(eng::World& world);
     bool collectSun(eng::World& world);
     void click(eng::Vec2 at, eng::PointerButton button = eng::PointerButton::Left);
     void key(eng::Key k);

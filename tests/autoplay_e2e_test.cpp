@@ -71,9 +71,13 @@ TEST(AutoplayBinaryTest, ARecordedGameReplaysToTheSameReport) {
     second.erase("wall_time");
     EXPECT_EQ(first, second);
 
-    // Without the script the same seed loses: the recording carried the game.
+    // Without the script (the dialogue only clicked through) the same seed loses: the
+    // recording carried the game.
+    const auto talk = again.dir / "dialogue.txt";
+    std::ofstream(talk) << testing_support::throughDialogue(2);
     auto idle = lastLine(run("--level 2 --headless --report --seed 11 --frames " +
-                             std::to_string(first["frames"].get<long long>()) + again.data())
+                             std::to_string(first["frames"].get<long long>()) + again.data() +
+                             " --input " + talk.string())
                              .out);
     EXPECT_NE(idle["outcome"], "won");
 }
@@ -82,8 +86,10 @@ TEST(AutoplayBinaryTest, DifficultyReachesTheBattle) {
     // From difficulty 3 on, sky sun is worth half; the lawn collects it by itself.
     auto sunAt = [](const char* difficulty) {
         Scratch s(std::string("difficulty") + difficulty);
+        std::ofstream(s.dir / "dialogue.txt") << testing_support::throughDialogue(2);
         auto r = lastLine(run("--level 2 --headless --seed 3 --seconds 60 --report --difficulty " +
-                              std::string(difficulty) + s.data())
+                              std::string(difficulty) + s.data() + " --input " +
+                              (s.dir / "dialogue.txt").string())
                               .out);
         return r["sun"].get<int>();
     };

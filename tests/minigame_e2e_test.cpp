@@ -48,10 +48,14 @@ TEST(MiniGameBinaryTest, SteeredLevelsAreWonAndLeftAloneAreLost) {
         SCOPED_TRACE(std::to_string(p.level) + " " + p.outcome);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "data");
-        std::ofstream(dir / "play.txt") << "# steering the unit\n" << p.script;
-        auto r = run("--level " + std::to_string(p.level) +
-                     " --headless --fast --seed 11 --seconds 600 --report --data-dir " +
-                     (dir / "data").string() + " --input " + (dir / "play.txt").string());
+        // The level's dialogue first; the steering keeps its times after the battle wakes.
+        std::ofstream(dir / "play.txt")
+            << testing_support::throughDialogue(p.level, "# steering the unit\n" + p.script);
+        auto r =
+            run("--level " + std::to_string(p.level) + " --headless --fast --seed 11 --seconds " +
+                std::to_string(600 + testing_support::dialogueDelay(p.level)) +
+                " --report --data-dir " + (dir / "data").string() + " --input " +
+                (dir / "play.txt").string());
         ASSERT_EQ(r.status, 0) << r.out;
         auto report = lastLine(r.out);
         ASSERT_TRUE(report.is_object()) << r.out;

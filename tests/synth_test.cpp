@@ -63,7 +63,9 @@ TEST(SoundContent, EveryEffectTheGamePlaysHasARenderedClip) {
         ASSERT_NE(it, list.end()) << name;
         EXPECT_TRUE(fs::exists(wavFor(it->get<std::string>()))) << name;
     }
-    std::vector<std::string> voices = {"Neighbour_Crazy"};
+    std::vector<std::string> voices = {"Neighbour_Crazy", "../Effects/13_bite_a",
+                                       "../Effects/16_chickens", "../Effects/groan1",
+                                       "../Effects/35_ice_break"};
     for (int v = 1; v <= 3; ++v) {
         voices.push_back("Neighbour_Talk" + std::to_string(v));
         voices.push_back("Neighbour_Short" + std::to_string(v));
@@ -138,6 +140,119 @@ TEST(SoundContent, RenderingIsReproducible) {
         const std::vector<uint8_t> onDisk((std::istreambuf_iterator<char>(in)), {});
         EXPECT_EQ(bytes, onDisk) << key;
     }
+}
+
+// What a voice analysis sees in 23 ms of a clip: its loudness, how periodic it is (1 for a
+// steady tone, low for noise) and the pitch of that period.
+struct Frame {
+    double rms = 0, periodicity = 0, pitchHz = 0;
+};
+
+std::vector<Frame> analyse(const synth::WavData& w) {
+    const int size = 512, hop = 128;
+    const int minLag = w.rate / 600, maxLag = w.rate / 70;
+    std::vector<Frame> frames;
+    for (size_t at = 0; at + size + maxLag < w.samples.size(); at += hop) {
+        auto x = [&](size_t i) { return w.samples[at + i] / 32768.0; };
+        Frame f;
+        double r0 = 0;
+        for (int i = 0; i < size; ++i) r0 += x(i) * x(i);
+        f.rms = std::sqrt(r0 / size);
+        for (int lag = minLag; lag <= maxLag && r0 > 0; ++lag) {
+            double r = 0, e = 0;
+            for (int i = 0; i < size; ++i) {
+                r += x(i) * x(i + lag);
+                e += x(i + lag) * x(i + lag);
+            }
+            const double c = r / std::sqrt(r0 * e + 1e-12);
+            if (c > f.periodicity) {
+                f.periodicity = c;
+                f.pitchHz = static_cast<double>(w.rate) / lag;
+            }
+        }
+        frames.push_back(f);
+    }
+    return frames;
+}
+
+// The neighbour's voices are babble: voiced like speech (periodic, where noise is not), at a
+// voice's pitch, broken into syllables, and with a pitch that moves through the phrase.
+TEST(SoundContent, TheNeighboursVoicesAreSpokenSyllablesWithAMovingPitch) {
+    std::vector<std::string> voices = {"Neighbour_Crazy"};
+    for (int v = 1; v <= 3; ++v) {
+        voices.push_back("Neighbour_Talk" + std::to_string(v));
+        voices.push_back("Neighbour_Short" + std::to_string(v));
+    }
+    for (const auto& v : voices) {
+        const auto frames = analyse(synth::readWav(wavFor("Sounds/Neighbour/" + v).string()));
+        ASSERT_FALSE(frames.empty()) << v;
+        double loudest = 0;
+        for (const auto& f : frames) loudest = std::max(loudest, f.rms);
+        std::vector<double> periodicity, pitches;
+        int syllables = 0;
+        bool inSyllable = false;
+        for (const auto& f : frames) {
+            if (f.rms < 0.1 * loudest) inSyllable = false;
+            if (f.rms < 0.3 * loudest) continue;
+            if (!inSyllable) ++syllables;
+            inSyllable = true;
+            periodicity.push_back(f.periodicity);
+            if (f.periodicity > 0.6) pitches.push_back(f.pitchHz);
+        }
+        std::sort(periodicity.begin(), periodicity.end());
+        ASSERT_FALSE(periodicity.empty()) << v;
+        // Noise scores about 0.6 here, a bite 0.61 and the chickens' clucks 0.66.
+        EXPECT_GT(periodicity[periodicity.size() / 2], 0.85) << v << ": voiced, not noise";
+        EXPECT_GE(syllables, v.find("Short") != std::string::npos ? 2 : 5) << v;
+        ASSERT_GT(pitches.size(), 4u) << v;
+        std::sort(pitches.begin(), pitches.end());
+        const double low = pitches[pitches.size() / 10], high = pitches[pitches.size() * 9 / 10];
+        EXPECT_GT(low, 80) << v;
+        EXPECT_LT(high, 520) << v;
+        EXPECT_GT(12 * std::log2(high / low), 3.0) << v << ": the pitch moves through the phrase";
+    }
+}
+
+// A phrase follows its intonation contour, and words put pauses between their syllables.
+TEST(SoundContent, BabbleFollowsItsContourAndPausesBetweenWords) {
+    auto render = [](const std::string& extra) {
+        const auto r = synth::renderRecipe(nlohmann::json::parse(
+            R"({"type": "effect", "layers": [{"wave": "saw", "babble": {"syllables": 6,
+                "syllable": 0.15, "gap": 0.03, "f0": 150, "range": 0, "consonants": 0,
+                "vowels": "a")" +
+            extra + "}}]}"));
+        synth::WavData w;
+        w.rate = r.rate;
+        w.channels = 1;
+        for (float x : r.samples) w.samples.push_back(static_cast<int16_t>(x * 32767));
+        return w;
+    };
+    // Pitch of the loud, periodic frames in the first and the last fifth of the clip.
+    auto ends = [](const synth::WavData& w) {
+        const auto frames = analyse(w);
+        double loudest = 0;
+        for (const auto& f : frames) loudest = std::max(loudest, f.rms);
+        std::vector<double> first, last;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            if (frames[i].rms < 0.3 * loudest || frames[i].periodicity < 0.8) continue;
+            if (i < frames.size() / 5) first.push_back(frames[i].pitchHz);
+            if (i > frames.size() * 4 / 5) last.push_back(frames[i].pitchHz);
+        }
+        auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v.empty() ? 0.0 : v[v.size() / 2];
+        };
+        return std::pair{median(first), median(last)};
+    };
+    const auto [flatStart, flatEnd] = ends(render(""));
+    const auto [risingStart, risingEnd] = ends(render(R"(, "contour": [0, 12])"));
+    ASSERT_GT(flatStart, 0);
+    ASSERT_GT(risingStart, 0);
+    EXPECT_LT(flatEnd / flatStart, 1.1);      // only the closing fall
+    EXPECT_GT(risingEnd / risingStart, 1.5);  // an octave up, less that fall
+    const auto plain = render("");
+    const auto words = render(R"(, "word": 3, "word_gap": 0.1)");
+    EXPECT_NEAR((words.samples.size() - plain.samples.size()) / double(plain.rate), 0.1, 0.01);
 }
 
 TEST(SoundContent, MistakesInARecipeAreErrorsNotSilence) {

@@ -65,7 +65,8 @@ Layer layerFromJson(const nlohmann::json& j) {
     if (j.contains("babble")) {
         const auto& b = j["babble"];
         checkKeys(b,
-                  {"syllables", "syllable", "gap", "f0", "range", "wobble", "vowels", "consonants"},
+                  {"syllables", "syllable", "gap", "f0", "range", "wobble", "vowels", "consonants",
+                   "contour", "word", "word_gap", "stress"},
                   "babble");
         l.isBabble = true;
         l.babble.syllables = b.value("syllables", l.babble.syllables);
@@ -76,6 +77,12 @@ Layer layerFromJson(const nlohmann::json& j) {
         l.babble.wobble = b.value("wobble", l.babble.wobble);
         l.babble.vowels = b.value("vowels", l.babble.vowels);
         l.babble.consonants = b.value("consonants", l.babble.consonants);
+        if (b.contains("contour")) l.babble.contour = b["contour"].get<std::vector<double>>();
+        l.babble.word = b.value("word", l.babble.word);
+        l.babble.wordGap = b.value("word_gap", l.babble.wordGap);
+        l.babble.stress = b.value("stress", l.babble.stress);
+        if (l.babble.syllables < 1 || l.babble.word < 0)
+            throw std::runtime_error("babble needs a syllable, and words of at least one");
     }
     return l;
 }
@@ -91,9 +98,36 @@ Effect effectFromJson(const nlohmann::json& j) {
     return e;
 }
 
+namespace {
+
+// Where each syllable starts: evenly, or in words with a pause between them.
+std::vector<double> syllableStarts(const Babble& b) {
+    std::vector<double> starts;
+    for (int s = 0; s < b.syllables; ++s)
+        starts.push_back(s * (b.syllable + b.gap) + (b.word > 0 ? (s / b.word) * b.wordGap : 0));
+    return starts;
+}
+
+// The phrase's intonation at `p` (0 at its start, 1 at its end), in semitones.
+double contourAt(const std::vector<double>& c, double p) {
+    if (c.empty()) return 0;
+    if (c.size() == 1) return c[0];
+    const double x = std::clamp(p, 0.0, 1.0) * (c.size() - 1);
+    const size_t i = std::min(static_cast<size_t>(x), c.size() - 2);
+    const double f = x - i;
+    // Smooth between the points, as a voice glides rather than steps.
+    const double e = f * f * (3 - 2 * f);
+    return c[i] + (c[i + 1] - c[i]) * e;
+}
+
+}  // namespace
+
 std::vector<float> renderBabble(const Babble& b, const Tone& tone, double rate, uint32_t seed) {
     Rng rng(seed);
-    const double total = b.syllables * (b.syllable + b.gap) + 0.1;
+    const std::vector<double> starts = syllableStarts(b);
+    const double phrase = starts.back() + b.syllable;
+    const double total = b.word > 0 ? starts.back() + b.syllable + b.gap + 0.1
+                                    : b.syllables * (b.syllable + b.gap) + 0.1;
     std::vector<float> out(static_cast<size_t>(total * rate));
     Oscillator glottis(Wave::Saw, 0.5, 0);
     std::array<Biquad, 3> formant;
@@ -105,19 +139,29 @@ std::vector<float> renderBabble(const Babble& b, const Tone& tone, double rate, 
     const double sylTotal = b.syllable + b.gap;
     int syl = -1;
     bool consonant = false;
+    bool stressed = false;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = i / rate;
-        const int s = static_cast<int>(t / sylTotal);
+        int s = static_cast<int>(t / sylTotal);
+        if (b.word > 0) {
+            s = std::max(syl, 0);
+            while (s + 1 < b.syllables && t >= starts[s + 1]) ++s;
+            if (t >= starts[s] + sylTotal && s == b.syllables - 1) s = b.syllables;
+        }
         if (s != syl && s < b.syllables) {
             syl = s;
             target = vowel(b.vowels[rng.next() % b.vowels.size()]);
             f0Target = b.f0 * semitoneRatio(b.range * rng.bipolar());
             // Phrases fall at the end, like a sentence closing.
             if (s == b.syllables - 1) f0Target *= 0.85;
+            stressed = b.word > 0 && b.stress > 0 && s % b.word == 0;
+            if (stressed) f0Target *= semitoneRatio(b.stress);
             f0End = f0Target * semitoneRatio(3 * rng.bipolar());
             consonant = rng.unit() < b.consonants;
         }
-        const double u = t - std::max(syl, 0) * sylTotal;  // time within the syllable
+        const double sylStart =
+            b.word > 0 ? starts[std::clamp(syl, 0, b.syllables - 1)] : std::max(syl, 0) * sylTotal;
+        const double u = t - sylStart;  // time within the syllable
         const double x = std::min(u / b.syllable, 1.0);
         // Glide toward the new vowel quickly, so syllables blend like speech.
         const double k = 1.0 - std::exp(-1.0 / (0.02 * rate));
@@ -127,6 +171,7 @@ std::vector<float> renderBabble(const Babble& b, const Tone& tone, double rate, 
             for (int f = 0; f < 3; ++f)
                 formant[f].set(Biquad::Kind::Band, cur.f[f], 6.0 + 2.0 * f, rate);
         double pitch = f0;
+        if (!b.contour.empty()) pitch *= semitoneRatio(contourAt(b.contour, t / phrase));
         if (b.wobble > 0) pitch *= semitoneRatio(b.wobble / 100.0 * std::sin(2 * kPi * 7.0 * t));
         const double src = glottis.next(pitch, rate) + 0.08 * rng.bipolar();
         double v = 0;
@@ -135,7 +180,7 @@ std::vector<float> renderBabble(const Babble& b, const Tone& tone, double rate, 
         if (syl < b.syllables && u < b.syllable) {
             env = std::min(u / 0.02, 1.0) * std::min((b.syllable - u) / 0.03, 1.0);
         }
-        v *= env;
+        v *= stressed ? env * 1.3 : env;
         if (consonant && u < 0.035 && syl < b.syllables)
             v += 0.5 * breath.process(rng.bipolar()) * (1 - u / 0.035);
         out[i] = static_cast<float>(v * 3.0 * tone.gain);

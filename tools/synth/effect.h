@@ -20,6 +20,12 @@ struct Babble {
     double wobble = 0;  // extra vibrato in cents (crazy laughing)
     std::string vowels = "aeiou";
     double consonants = 0.6;  // chance of a noisy consonant before a syllable
+    // Intonation of the whole phrase: semitones at evenly spaced points from its start to its
+    // end, glided between (a statement rises and falls, a question ends high).
+    std::vector<double> contour;
+    int word = 0;           // syllables per word; 0: one even run of syllables
+    double wordGap = 0.07;  // extra pause between words
+    double stress = 0;      // semitones up, and louder, on each word's first syllable
 };
 
 struct Layer {
