@@ -111,9 +111,13 @@ TEST(AutoplayBinaryTest, AnUnwritableRecordingFailsTheRun) {
 
 namespace {
 TEST(AutoplayBinaryTest, TheReportCountsWhatTheBattleTook) {
-    // Nobody plays the three rows: each mower goes off, then a walker reaches the house.
+    // Nobody plays the three rows (the dialogue is only clicked through): each mower goes off,
+    // then a walker reaches the house.
     Scratch s("tally");
-    auto r = lastLine(run("--level 2 --headless --seconds 200 --report --seed 3" + s.data()).out);
+    std::ofstream(s.dir / "dialogue.txt") << testing_support::throughDialogue(2);
+    auto r = lastLine(run("--level 2 --headless --seconds 200 --report --seed 3" + s.data() +
+                          " --input " + (s.dir / "dialogue.txt").string())
+                          .out);
     ASSERT_TRUE(r.is_object());
     EXPECT_EQ(r["outcome"], "lost");
     EXPECT_EQ(r["mowers_used"], 3);
