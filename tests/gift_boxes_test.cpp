@@ -323,7 +323,9 @@ TEST(GiftBoxBinary, TheGiftCardPlantsABoxThatOpensIntoItsPlant) {
         {"type": "Animator", "controller": "Animations/Plants/Present"},
         {"type": "Plant", "可被攻击": false},
         {"type": "Present", "plantTemplates": ["Prefabs/Plants/WallNut"]}]})";
-    std::ofstream(dir / "play.txt") << "8 click -4.08 2.58\n8.3 click -1.8 -0.29\n";
+    // The level's dialogue is clicked through first; the clicks keep their times after it.
+    std::ofstream(dir / "play.txt")
+        << testing_support::throughDialogue(241, "8 click -4.08 2.58\n8.3 click -1.8 -0.29\n");
     const std::string assets =
         (dir / "assets").string() + ":" + LAWN_SOURCE_ASSETS + ":" + LAWN_GENERATED_ASSETS;
     ::setenv("LAWN_ASSETS", assets.c_str(), 1);
@@ -336,7 +338,9 @@ TEST(GiftBoxBinary, TheGiftCardPlantsABoxThatOpensIntoItsPlant) {
     } cases[] = {{8.6, 1}, {11, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
-        auto r = testing_support::run(common + " --seconds " + std::to_string(c.seconds));
+        auto r =
+            testing_support::run(common + " --seconds " +
+                                 std::to_string(c.seconds + testing_support::dialogueDelay(241)));
         ASSERT_EQ(r.status, 0) << r.out;
         auto report = testing_support::lastLine(r.out);
         ASSERT_TRUE(report.is_object()) << r.out;
