@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -34,6 +35,49 @@ constexpr const char* kFirstScene = "Title";
 constexpr double kFixedFrame = 1.0 / 60.0;
 // A script is a few hundred lines; a larger one is a mistake, and would take memory by the GB.
 constexpr size_t kMaxScriptBytes = 2u << 20;
+
+size_t objectCount(const eng::GameObject& o) {
+    size_t n = 1;
+    for (size_t i = 0; i < o.childCount(); ++i) n += objectCount(*o.child(i));
+    return n;
+}
+
+// The frame-time overlay (F3): times of the last half second, and what the frame holds.
+class Overlay {
+  public:
+    void toggle(eng::Backend& b) {
+        shown_ = !shown_;
+        b.setOverlay({});
+        sum_ = {};
+    }
+    void frame(eng::Backend& b, eng::World& w, double frame, double logic, double draw) {
+        if (!shown_) return;
+        sum_.frame += frame;
+        sum_.logic += logic;
+        sum_.draw += draw;
+        sum_.worst = std::max(sum_.worst, frame);
+        if (++sum_.frames < 30 && !b.overlay().empty()) return;
+        const double n = double(sum_.frames);
+        size_t objects = 0;
+        for (auto& r : w.roots()) objects += objectCount(*r);
+        char l0[96], l1[96], l2[96];
+        std::snprintf(l0, sizeof l0, "帧 %.2f ms  最长 %.2f ms", sum_.frame / n * 1e3,
+                      sum_.worst * 1e3);
+        std::snprintf(l1, sizeof l1, "逻辑 %.2f ms  绘制 %.2f ms", sum_.logic / n * 1e3,
+                      sum_.draw / n * 1e3);
+        std::snprintf(l2, sizeof l2, "物体 %zu  精灵 %zu", objects, eng::lastDrawnCount());
+        b.setOverlay({l0, l1, l2});
+        sum_ = {};
+    }
+
+  private:
+    struct Sum {
+        double frame = 0, logic = 0, draw = 0, worst = 0;
+        int frames = 0;
+    };
+    bool shown_ = false;
+    Sum sum_;
+};
 
 // The reason a failed write gave, from the log line that named the file.
 std::string lastErrorAbout(const std::string& path) {
@@ -93,6 +137,7 @@ struct GameSession::State {
     bool fixedStep = false;
     bool throttle = false;
     RunStats stats;
+    Overlay overlay;
     Clock::time_point last;
 };
 
@@ -185,6 +230,7 @@ bool GameSession::frame(bool mayThrottle) {
     const auto& o = st.o;
     auto& world = st.world;
     auto& input = world.input();
+    const auto frameStart = Clock::now();
     bool running = st.backend->pumpEvents(input);
     input.setScreenSize(st.backend->screenSize());
     const double gameNow = world.clock().unscaledTime();
@@ -207,14 +253,22 @@ bool GameSession::frame(bool mayThrottle) {
         }
     }
 
+    if (input.keyDown(eng::Key::F3)) st.overlay.toggle(*st.backend);
+
     auto now = Clock::now();
     double real = std::chrono::duration<double>(now - st.last).count();
     st.last = now;
     double dt = (st.fixedStep ? kFixedFrame : real) * o.speed;
     world.tick(dt);
+    const auto logicEnd = Clock::now();
     eng::audio().update(world.clock().unscaledDeltaTime());
     st.backend->present(world);
     ++st.stats.frames;
+    const double frameSeconds = std::chrono::duration<double>(Clock::now() - frameStart).count();
+    st.stats.frameTimes.add(frameSeconds);
+    st.overlay.frame(*st.backend, world, frameSeconds,
+                     std::chrono::duration<double>(logicEnd - now).count(),
+                     st.backend->lastDrawSeconds());
 
     if (world.quitRequested()) running = false;
     if (o.frames && st.stats.frames >= *o.frames) running = false;

@@ -1,5 +1,7 @@
 #include "app/report.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/world.h"
@@ -11,6 +13,26 @@ std::vector<ReportContributor>& contributors() {
     return c;
 }
 }  // namespace
+
+void FrameTimes::add(double seconds) {
+    const double ms = seconds * 1e3;
+    int b = ms > kLowestMs ? int(std::floor(std::log10(ms / kLowestMs) * kPerDecade)) : 0;
+    ++buckets_[size_t(std::clamp(b, 0, kBuckets - 1))];
+    ++count_;
+}
+
+double FrameTimes::percentileMs(double q) const {
+    if (count_ == 0) return 0;
+    // The frame at rank ceil(q * n), as a sorted list of every frame would give it.
+    const long long rank =
+        std::clamp<long long>((long long)std::ceil(q * double(count_)), 1, count_);
+    long long seen = 0;
+    for (int b = 0; b < kBuckets; ++b) {
+        seen += buckets_[size_t(b)];
+        if (seen >= rank) return kLowestMs * std::pow(10.0, (b + 0.5) / kPerDecade);
+    }
+    return kLowestMs * std::pow(10.0, double(kBuckets) / kPerDecade);
+}
 
 void addReportContributor(ReportContributor fn) { contributors().push_back(std::move(fn)); }
 void clearReportContributors() { contributors().clear(); }
@@ -29,6 +51,8 @@ eng::Json buildReport(eng::World& world, const RunStats& stats) {
     for (auto& c : contributors()) c(r);
     r["frames"] = stats.frames;
     r["wall_time"] = stats.wallSeconds;
+    r["frame_ms_p50"] = stats.frameTimes.percentileMs(0.5);
+    r["frame_ms_p99"] = stats.frameTimes.percentileMs(0.99);
     return r;
 }
 

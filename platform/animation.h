@@ -243,6 +243,11 @@ class Animator : public Component {
     uint64_t generation_ = 0;  // changes whenever the state is (re)entered
     std::vector<int> spriteKey_, activeKey_;
     std::vector<std::pair<std::string, Ref<GameObject>>> parts_;
+    // The parts of the playing clip's curves, one per curve, found by name once per clip; the
+    // controller is held so that its clips stay where they are.
+    std::shared_ptr<const anim::Controller> curveCtrl_;
+    const anim::Clip* curveClip_ = nullptr;
+    std::vector<Ref<GameObject>> curveParts_;
     std::vector<BaseValue> bases_;
     bool registered_ = false;
 };

@@ -4,6 +4,7 @@
 // screenshot is asked for, which it renders in software.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/math.h"
 
@@ -32,6 +33,18 @@ class Backend {
     virtual bool screenshot(World& world, const std::string& path) = 0;
     virtual Vec2 screenSize() const = 0;
     virtual bool headless() const = 0;
+    // Lines drawn over every frame from now on (the frame-time overlay); none when empty.
+    void setOverlay(std::vector<std::string> lines) { overlay_ = std::move(lines); }
+    const std::vector<std::string>& overlay() const { return overlay_; }
+    // Seconds the last present spent drawing the frame, before showing it (0 when nothing was
+    // drawn).
+    double lastDrawSeconds() const { return drawSeconds_; }
+
+  protected:
+    double drawSeconds_ = 0;
+
+  private:
+    std::vector<std::string> overlay_;
 };
 
 std::unique_ptr<Backend> createSdlBackend(const BackendOptions& options);

@@ -1,11 +1,13 @@
 #pragma once
 // Scene objects: game objects with transforms and a hierarchy, components with lifecycle hooks,
 // weak handles, finding, spawning, deferred destruction and scene loading.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/math.h"
@@ -69,6 +71,27 @@ const std::string& name(int layer);
 int define(std::string_view name);  // returns the layer number, reusing an existing one
 }  // namespace layers
 
+namespace detail {
+// A dense number for each dynamic component type, given when a component is attached.
+int componentKind(const std::type_info& t);
+// Where a T sits inside each kind of component: filled on first use by a dynamic_cast, so a
+// lookup by type is an array read instead of a walk of the class hierarchy.
+inline constexpr std::ptrdiff_t kCastUnknown = PTRDIFF_MIN;
+inline constexpr std::ptrdiff_t kCastNone = PTRDIFF_MIN + 1;
+template <class T>
+std::vector<std::ptrdiff_t>& castTable() {
+    static std::vector<std::ptrdiff_t> table;
+    return table;
+}
+// Every live instance of a few engine component types that are looked for each frame (cameras,
+// canvases), so that finding them needs no walk of the whole hierarchy.
+template <class T>
+std::vector<T*>& instances() {
+    static std::vector<T*> list;
+    return list;
+}
+}  // namespace detail
+
 class Component {
   public:
     Component() = default;
@@ -130,11 +153,26 @@ class Component {
 
     Lifetime& lifetime() { return life_; }
 
+    // What World::findObjectsOfType would find: attached, alive, active in the hierarchy and
+    // enabled, under a root that is not being destroyed.
+    bool findableAndEnabled(const World& w) const;
+
+    // This component as a T, or null: dynamic_cast's answer, looked up by the component's kind.
+    template <class T>
+    T* as();
+    template <class T>
+    const T* as() const {
+        return const_cast<Component*>(this)->as<T>();
+    }
+
   private:
     friend class GameObject;
     friend class World;
     friend struct TypeInfo;
+    template <class T>
+    T* castSlow();
     GameObject* owner_ = nullptr;
+    int kind_ = -1;
     const TypeInfo* type_ = nullptr;
     Lifetime life_;
     bool enabled_ = true;
@@ -208,15 +246,21 @@ class GameObject {
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (!c->destroyed_)
+                if (auto* t = c->template as<T>()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        appendComponents(out);
         return out;
+    }
+    template <class T>
+    void appendComponents(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = c->template as<T>()) out.push_back(t);
     }
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {
@@ -229,7 +273,7 @@ class GameObject {
     template <class T>
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (auto* t : getComponents<T>()) out.push_back(t);
+        appendComponents(out);
         for (auto& ch : children_) ch->getComponentsInChildren(out, includeInactive);
     }
     template <class T>
@@ -272,6 +316,33 @@ class GameObject {
 template <class T>
 T* Component::getComponent() const {
     return owner_->getComponent<T>();
+}
+
+template <class T>
+T* Component::as() {
+    if constexpr (std::is_same_v<T, Component>) {
+        return this;
+    } else {
+        const auto& table = detail::castTable<T>();
+        if (kind_ >= 0 && size_t(kind_) < table.size()) {
+            const std::ptrdiff_t off = table[size_t(kind_)];
+            if (off == detail::kCastNone) return nullptr;
+            if (off != detail::kCastUnknown)
+                return reinterpret_cast<T*>(reinterpret_cast<char*>(this) + off);
+        }
+        return castSlow<T>();
+    }
+}
+
+template <class T>
+T* Component::castSlow() {
+    T* t = dynamic_cast<T*>(this);
+    if (kind_ < 0) return t;  // not attached yet: nothing to remember it by
+    auto& table = detail::castTable<T>();
+    if (table.size() <= size_t(kind_)) table.resize(size_t(kind_) + 1, detail::kCastUnknown);
+    table[size_t(kind_)] =
+        t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(this) : detail::kCastNone;
+    return t;
 }
 
 }  // namespace eng

@@ -153,6 +153,10 @@ class Physics {
     // Layer collision matrix; all pairs collide by default.
     virtual void setLayersCollide(int a, int b, bool collide) = 0;
     virtual bool layersCollide(int a, int b) const = 0;
+    // Areas whose objects both carry `tag` make no pairs with each other (a crowd of walkers
+    // that never report to one another); an object that changes its tag pairs as its new tag
+    // says from the next step. Queries are not affected.
+    virtual void setTagPairsWithItself(std::string_view tag, bool pairs) = 0;
 };
 
 std::unique_ptr<Physics> createPhysics();

@@ -45,6 +45,11 @@ class Painter {
                             Color tint, bool flipX = false, bool flipY = false) = 0;
     // Part of a sprite: srcFrac is the visible fraction rectangle (0..1, top-left origin).
     virtual void drawSpritePart(std::string_view key, Rect srcFrac, Rect dstPx, Color tint) = 0;
+    // True when drawSprite with these arguments would paint every pixel of the frame opaquely,
+    // so that whatever was drawn before it cannot show. A painter that cannot tell says false.
+    virtual bool spriteCoversFrame(std::string_view, Vec2, Vec2, float, Color, bool, bool) {
+        return false;
+    }
     virtual void fillRect(Rect px, Color c) = 0;  // px.x, px.y: top-left
     virtual void drawText(std::string_view utf8, const TextStyle& style, Rect boxPx) = 0;
     virtual Vec2 measureText(std::string_view utf8, const TextStyle& style, float wrapWidthPx) = 0;
@@ -81,9 +86,12 @@ struct View {
 
 class Camera : public Component {
   public:
+    Camera();
+    ~Camera() override;
     float orthographicSize = 3;
     Color background{0.05f, 0.08f, 0.05f, 1};
     static Camera* main();  // first enabled camera of the current world
+    static Camera* mainOf(const World& w);
     View view(Vec2 screenPx) const;
     Vec2 screenToWorld(Vec2 screenPx) const;  // for the world input's screen size
     Vec2 worldToScreen(Vec2 world) const;
@@ -110,6 +118,8 @@ class Drawable : public Component {
     // here take their place among world drawables by sorting layer and order instead.
     virtual bool sortsWithWorld() const { return !screenSpace(); }
     virtual void draw(Painter& p, const View& v) = 0;
+    // Whether draw would hide the whole frame (everything drawn before it is then skipped).
+    virtual bool coversFrame(Painter&, const View&) { return false; }
     Color finalColor() const { return color * materialColor; }
     uint64_t creationSerial() const { return serial_; }
     template <class B>
@@ -133,6 +143,18 @@ class SpriteRenderer : public Drawable {
     // Size in world units as drawn, the object's world scale included (always positive).
     Vec2 worldSize() const;
     void draw(Painter& p, const View& v) override;
+    bool coversFrame(Painter& p, const View& v) override;
+
+  private:
+    struct Placed {
+        Vec2 center, size;
+        float rotation = 0;
+        Color color;
+        bool flipX = false, flipY = false;
+    };
+    bool placement(Painter& p, const View& v, Placed& out, bool& missing) const;
+
+  public:
     template <class B>
     static void describe(B& b) {
         Drawable::describe(b);
@@ -196,6 +218,10 @@ class SortingGroup : public Component {
 std::vector<Drawable*> collectDrawables(World& w);
 // Draws a whole frame: camera background, world drawables, screen-space drawables.
 void drawWorld(World& w, Painter& p);
+// Drawables drawn by the last drawWorld (the overlay's sprite count).
+size_t lastDrawnCount();
+// Lines of text in a dark box at the top-left corner, over everything.
+void drawOverlay(Painter& p, const std::vector<std::string>& lines);
 
 // An off-screen frame drawn in software with the same painter as the window (screenshots,
 // benchmarks). Needs no video driver.

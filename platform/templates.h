@@ -46,8 +46,18 @@ struct FieldInfo {
     std::function<void(Component&, const Json&, const RefResolver&)> apply;
 };
 
+// The trigger reports a component type handles, as bits: a report no component of an object
+// handles need not be made.
+namespace trigger_hooks {
+inline constexpr uint8_t kEnter = 1, kStay = 2, kExit = 4, kAll = 7;
+}
+
 struct TypeInfo {
     std::string name;
+    uint8_t triggerHooks = trigger_hooks::kAll;  // unknown: all of them
+    // Whether the type has its own per-frame update and late update (unknown: yes); the world
+    // calls only those that do.
+    bool updates = true, lateUpdates = true;
     std::function<std::unique_ptr<Component>()> create;  // null for abstract kinds
     std::vector<FieldInfo> fields;
     std::map<std::string, std::function<void(Component&)>, std::less<>> ops;
@@ -211,10 +221,52 @@ concept Describable = requires(TypeBuilder<T>& b) {
     T::describe(b);
 };
 
+// Which trigger hooks T overrides; one it cannot name (declared private) counts as overridden.
+template <class T>
+constexpr uint8_t triggerHooksOf() {
+    using Plain = void (Component::*)(Collider&);
+    uint8_t bits = 0;
+    if constexpr (requires { &T::onTriggerEnter; }) {
+        if (!std::is_same_v<decltype(&T::onTriggerEnter), Plain>) bits |= trigger_hooks::kEnter;
+    } else {
+        bits |= trigger_hooks::kEnter;
+    }
+    if constexpr (requires { &T::onTriggerStay; }) {
+        if (!std::is_same_v<decltype(&T::onTriggerStay), Plain>) bits |= trigger_hooks::kStay;
+    } else {
+        bits |= trigger_hooks::kStay;
+    }
+    if constexpr (requires { &T::onTriggerExit; }) {
+        if (!std::is_same_v<decltype(&T::onTriggerExit), Plain>) bits |= trigger_hooks::kExit;
+    } else {
+        bits |= trigger_hooks::kExit;
+    }
+    return bits;
+}
+
+// Whether T overrides a per-frame hook; one it cannot name counts as overridden.
+template <class T>
+constexpr bool overridesUpdate() {
+    if constexpr (requires { &T::update; })
+        return !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+    else
+        return true;
+}
+template <class T>
+constexpr bool overridesLateUpdate() {
+    if constexpr (requires { &T::lateUpdate; })
+        return !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
+    else
+        return true;
+}
+
 template <class T>
 bool registerComponentType(const char* name) {
     TypeInfo info;
     info.name = name;
+    info.triggerHooks = triggerHooksOf<T>();
+    info.updates = overridesUpdate<T>();
+    info.lateUpdates = overridesLateUpdate<T>();
     if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_unique<T>(); };
     TypeBuilder<T> b(info);
     if constexpr (Describable<T>) T::describe(b);

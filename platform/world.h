@@ -199,6 +199,8 @@ class World {
     std::unique_ptr<Input> input_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Ref<Component>> components_;  // every live component, in creation order
+    // The same, only those whose type has an update or a late update of its own.
+    std::vector<Ref<Component>> updaters_, lateUpdaters_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> pendingDestroy_;
     struct DelayedDestroy {

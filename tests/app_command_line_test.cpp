@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/input_script.h"
+#include "app/report.h"
 
 namespace {
 app::ParseResult parse(std::vector<const char*> args) {
@@ -106,4 +107,19 @@ TEST(InputScriptTest, ParsesEventsInTimeOrderAndNamesTheBadLine) {
         EXPECT_FALSE(app::InputScript::parse(std::string("0 key a\n") + text, err)) << text;
         EXPECT_NE(err.find("line 2"), std::string::npos) << text << err;
     }
+}
+
+TEST(FrameTimesTest, PercentilesComeWithinABucketOfTheSortedFrames) {
+    app::FrameTimes none;
+    EXPECT_EQ(none.percentileMs(0.5), 0);
+
+    app::FrameTimes t;
+    for (int ms = 1; ms <= 100; ++ms) t.add(ms * 1e-3);
+    t.add(20.0);  // a 20 s stall lands in the top bucket
+    struct Case {
+        double q, ms;
+    };
+    for (Case c : {Case{0.5, 51}, Case{0.99, 100}, Case{0.01, 2}, Case{1.0, 10000}})
+        EXPECT_NEAR(t.percentileMs(c.q), c.ms, c.ms * 0.03) << c.q;
+    EXPECT_EQ(t.count(), 101);
 }

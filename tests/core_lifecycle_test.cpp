@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render.h"
 #include "platform/templates.h"
 #include "test_support.h"
 
@@ -179,4 +180,57 @@ TEST_F(LifecycleTest, WorldTransformsFollowTheParentChain) {
     c->setParent(p, true);
     EXPECT_NEAR(c->localPosition().x, 1, 1e-5);
     EXPECT_NEAR(c->localPosition().y, 0, 1e-5);
+}
+
+namespace {
+struct Marked {
+    virtual ~Marked() = default;
+    int mark = 7;
+};
+// Component is not the first base: a lookup must move the pointer, not only test the type.
+class Mixed : public Marked, public Component {};
+class MixedChild : public Mixed {};
+class Plain : public Component {};
+}  // namespace
+
+TEST_F(LifecycleTest, LookupByTypeFindsBasesAndMovesThePointerEveryTime) {
+    auto* a = world->createObject("a");
+    auto* plain = a->addComponent<Plain>();
+    auto* child = a->addComponent<MixedChild>();
+    auto* b = world->createObject("b");
+    b->addComponent<Plain>();
+    // Twice: the first answer is worked out, the second remembered.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(a->getComponent<Mixed>(), static_cast<Mixed*>(child));
+        EXPECT_EQ(a->getComponent<Marked>(), static_cast<Marked*>(child));
+        EXPECT_EQ(a->getComponent<Marked>()->mark, 7);
+        EXPECT_EQ(a->getComponent<Plain>(), plain);
+        EXPECT_EQ(b->getComponent<Mixed>(), nullptr);
+        EXPECT_EQ(b->getComponent<Marked>(), nullptr);
+        EXPECT_EQ(a->getComponents<Component>().size(), 2u);
+    }
+}
+
+TEST_F(LifecycleTest, TheMainCameraIsTheFirstEnabledOneInTheHierarchy) {
+    auto* holder = world->createObject("holder");
+    auto* first = world->createObject("first", holder)->addComponent<Camera>();
+    auto* second = world->createObject("second")->addComponent<Camera>();
+    EXPECT_EQ(Camera::main(), first);
+    first->setEnabled(false);
+    EXPECT_EQ(Camera::main(), second);
+    first->setEnabled(true);
+    holder->setActive(false);
+    EXPECT_EQ(Camera::main(), second);
+    holder->setActive(true);
+    world->destroy(holder);  // marked: no longer found, though destroyed at the frame's end
+    EXPECT_EQ(Camera::main(), second);
+    frames(1);
+    world->destroy(&second->gameObject());
+    frames(1);
+    EXPECT_EQ(Camera::main(), nullptr);
+    // A camera of another world is never this world's.
+    World other;
+    other.createObject("elsewhere")->addComponent<Camera>();
+    EXPECT_EQ(Camera::mainOf(*world), nullptr);
+    world->makeCurrent();
 }

@@ -46,9 +46,14 @@ TEST(GameBinaryTest, ReportHasEveryKeyAndHeadlessRunsExitCleanly) {
     auto r = run("--headless --frames 30 --report --data-dir " + d.string());
     ASSERT_EQ(r.status, 0);
     auto j = lastLine(r.out);
-    for (const char* key : {"scene", "level", "outcome", "game_time", "sun", "plants", "cards",
-                            "zombies_spawned", "zombies_left", "frames", "wall_time"})
+    for (const char* key :
+         {"scene", "level", "outcome", "game_time", "sun", "plants", "cards", "zombies_spawned",
+          "zombies_left", "frames", "wall_time", "frame_ms_p50", "frame_ms_p99"})
         EXPECT_TRUE(j.contains(key)) << key;
+    EXPECT_GT(j["frame_ms_p50"].get<double>(), 0);
+    EXPECT_LE(j["frame_ms_p50"].get<double>(), j["frame_ms_p99"].get<double>());
+    // No frame can take longer than the whole run.
+    EXPECT_LE(j["frame_ms_p99"].get<double>(), j["wall_time"].get<double>() * 1e3);
     EXPECT_EQ(j["scene"], "Title");
     EXPECT_TRUE(j["cards"].is_null());  // no battle
     EXPECT_EQ(j["frames"], 30);
@@ -65,8 +70,10 @@ TEST(GameBinaryTest, SameSeedAndScriptGiveTheSameReport) {
     ASSERT_EQ(a.status, 0);
     ASSERT_EQ(b.status, 0);
     auto ja = lastLine(a.out), jb = lastLine(b.out);
-    ja.erase("wall_time");
-    jb.erase("wall_time");
+    for (const char* timing : {"wall_time", "frame_ms_p50", "frame_ms_p99"}) {
+        ja.erase(timing);
+        jb.erase(timing);
+    }
     EXPECT_EQ(ja, jb);
     EXPECT_EQ(ja["scene"], "Login");  // the scripted double click went through the title
     std::filesystem::remove_all(d);

@@ -204,6 +204,59 @@ TEST_F(PhysicsTest, LayerChangeOrMatrixChangeEndsAPair) {
     EXPECT_EQ(stepLog(), (Log{"m.enter(t)", "t.enter(m)"}));
 }
 
+TEST_F(PhysicsTest, AreasOfALoneTagDoNotPairWithEachOtherUntilOneIsRetagged) {
+    physics().setTagPairsWithItself("Walker", false);
+    auto* a = box("a", {0, 0}, {1, 1}, true);
+    auto* b = box("b", {0, 0}, {1, 1}, true);
+    box("c", {0, 0}, {1, 1}, true);
+    a->setTag("Walker");
+    b->setTag("Walker");
+    EXPECT_EQ(stepLog(), (Log{"a.enter(c)", "c.enter(a)", "b.enter(c)", "c.enter(b)"}));
+    // A new tag counts from the next step, as a first meeting.
+    b->setTag("Charmed");
+    EXPECT_EQ(stepLog(), (Log{"a.stay(c)", "c.stay(a)", "b.stay(c)", "c.stay(b)", "a.enter(b)",
+                              "b.enter(a)"}));
+    // Both lone again: their pair ends; so does every lone pair once the tag pairs again.
+    b->setTag("Walker");
+    EXPECT_EQ(stepLog(),
+              (Log{"a.stay(c)", "c.stay(a)", "b.stay(c)", "c.stay(b)", "a.exit(b)", "b.exit(a)"}));
+    physics().setTagPairsWithItself("Walker", true);
+    EXPECT_EQ(stepLog(), (Log{"a.stay(c)", "c.stay(a)", "b.stay(c)", "c.stay(b)", "a.enter(b)",
+                              "b.enter(a)"}));
+    // Queries see every area whatever its tag.
+    physics().setTagPairsWithItself("Walker", false);
+    EXPECT_EQ(names(physics().overlapPointAll({0, 0})), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+namespace {
+class Quiet : public Component {};
+class StayOnly : public Component {
+  public:
+    void onTriggerStay(Collider&) override {}
+};
+class StayChild : public StayOnly {
+  public:
+    void update() override {}
+};
+class LateOnly : public Component {
+  public:
+    void lateUpdate() override {}
+};
+}  // namespace
+
+TEST(ComponentHooks, RegistrationKnowsWhichHooksATypeHasOfItsOwnOrInherits) {
+    namespace h = trigger_hooks;
+    EXPECT_EQ(triggerHooksOf<Quiet>(), 0);
+    EXPECT_EQ(triggerHooksOf<StayOnly>(), h::kStay);
+    EXPECT_EQ(triggerHooksOf<StayChild>(), h::kStay);
+    EXPECT_EQ(triggerHooksOf<Recorder>(), h::kAll);
+    EXPECT_FALSE(overridesUpdate<Quiet>());
+    EXPECT_TRUE(overridesUpdate<StayChild>());
+    EXPECT_FALSE(overridesUpdate<LateOnly>());
+    EXPECT_TRUE(overridesLateUpdate<LateOnly>());
+    EXPECT_FALSE(overridesLateUpdate<StayChild>());
+}
+
 TEST_F(PhysicsTest, APairNeedsABodyOnOneSide) {
     box("s1", {0, 0});
     box("s2", {0, 0});

@@ -39,6 +39,9 @@ bool battleRunning() {
 // ---------------------------------------------------------------- creation and start
 
 void Zombie::awake() {
+    // Two walkers that touch have nothing to tell each other (a charmed one is tagged as a
+    // plant), and a crowd would otherwise make pairs by the square of its size.
+    world().physics().setTagPairsWithItself("Zombie", false);
     myAnimator = eng::Ref<eng::Animator>(gameObject().getComponentInChildren<eng::Animator>(true));
     allRenderers.clear();
     std::vector<eng::SpriteRenderer*> renderers;

@@ -272,8 +272,18 @@ void Animator::applyPose() {
     if (c.length > 0)
         t = s->loop ? static_cast<float>(std::fmod(time_, c.length)) : std::min(t, c.length);
 
-    for (auto& curve : c.curves) {
-        GameObject* o = part(curve.path);
+    if (curveCtrl_ != ctrl_ || curveClip_ != &c) {
+        curveCtrl_ = ctrl_;
+        curveClip_ = &c;
+        curveParts_.assign(c.curves.size(), {});
+    }
+    for (size_t ci = 0; ci < c.curves.size(); ++ci) {
+        const auto& curve = c.curves[ci];
+        GameObject* o = curveParts_[ci].get();
+        if (!o || o->destroyed()) {
+            o = part(curve.path);
+            curveParts_[ci] = Ref<GameObject>(o);
+        }
         if (!o) continue;
         float v = curve.sample(t);
         bool colour = curve.property >= Property::ColorR;

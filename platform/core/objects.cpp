@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <typeindex>
+#include <unordered_map>
 
 #include "platform/log.h"
 #include "platform/templates.h"
@@ -50,6 +52,13 @@ int define(std::string_view name) {
 }
 }  // namespace layers
 
+namespace detail {
+int componentKind(const std::type_info& t) {
+    static std::unordered_map<std::type_index, int> kinds;
+    return kinds.try_emplace(std::type_index(t), int(kinds.size())).first->second;
+}
+}  // namespace detail
+
 // ---- Component ---------------------------------------------------------------------------
 
 World& Component::world() const { return owner_->world(); }
@@ -61,6 +70,13 @@ const std::string& Component::typeName() const {
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+}
+
+bool Component::findableAndEnabled(const World& w) const {
+    if (!isActiveAndEnabled() || &owner_->world() != &w) return false;
+    const GameObject* root = owner_;
+    while (root->parent()) root = root->parent();
+    return !root->destroyed();
 }
 
 void Component::setEnabled(bool on) {
@@ -307,6 +323,7 @@ void GameObject::attach(std::unique_ptr<Component> c, const TypeInfo* type) {
     Component* raw = c.get();
     raw->owner_ = this;
     raw->type_ = type ? type : registry::find(std::type_index(typeid(*raw)));
+    raw->kind_ = detail::componentKind(typeid(*raw));
     raw->createdFrame_ = world_->clock().frameCount();
     components_.push_back(std::move(c));
     world_->registerComponent(raw);

@@ -75,10 +75,30 @@ Vec2 View::screenToWorld(Vec2 s) const {
             cameraPos.y - (s.y - viewportPx.y - viewportPx.h / 2) / ppu};
 }
 
+namespace {
+size_t g_lastDrawn = 0;
+}  // namespace
+
+Camera::Camera() { detail::instances<Camera>().push_back(this); }
+Camera::~Camera() { std::erase(detail::instances<Camera>(), this); }
+
 Camera* Camera::main() {
     World* w = World::current();
-    if (!w) return nullptr;
-    for (auto* c : w->findObjectsOfType<Camera>())
+    return w ? mainOf(*w) : nullptr;
+}
+
+Camera* Camera::mainOf(const World& w) {
+    // Asked many times a frame: with one candidate (the usual case) no hierarchy walk is needed;
+    // with several, the first in hierarchy order wins.
+    Camera* only = nullptr;
+    int count = 0;
+    for (Camera* c : detail::instances<Camera>())
+        if (c->findableAndEnabled(w)) {
+            only = c;
+            if (++count > 1) break;
+        }
+    if (count <= 1) return only;
+    for (auto* c : w.findObjectsOfType<Camera>())
         if (c->enabled()) return c;
     return nullptr;
 }
@@ -133,18 +153,42 @@ std::vector<Drawable*> collectDrawables(World& w) {
 
 void drawWorld(World& w, Painter& p) {
     Vec2 screen = p.size();
-    p.fillRect({0, 0, screen.x, screen.y}, Color::black());
-    Camera* cam = nullptr;
-    for (auto* c : w.findObjectsOfType<Camera>())
-        if (c->enabled()) {
-            cam = c;
-            break;
-        }
+    Camera* cam = Camera::mainOf(w);
     View view = cam ? cam->view(screen) : View::forScreen({}, 3, screen);
-    // The world is drawn over the whole window, bands included, so that a scene's backdrop
-    // (drawn larger than the view) fills them instead of bare bars.
-    if (cam) p.fillRect({0, 0, screen.x, screen.y}, cam->background);
-    for (auto* d : collectDrawables(w)) d->draw(p, view);
+    auto drawables = collectDrawables(w);
+    g_lastDrawn = drawables.size();
+    // Whatever lies wholly under an opaque sprite that fills the frame (a battle's lawn in a
+    // 16:9 window, over its larger backdrop) would be painted over pixel for pixel: skip it.
+    size_t first = drawables.size();
+    while (first > 0 && !drawables[first - 1]->coversFrame(p, view)) --first;
+    if (first > 0) {
+        --first;
+    } else {
+        p.fillRect({0, 0, screen.x, screen.y}, Color::black());
+        // The world is drawn over the whole window, bands included, so that a scene's backdrop
+        // (drawn larger than the view) fills them instead of bare bars.
+        if (cam) p.fillRect({0, 0, screen.x, screen.y}, cam->background);
+    }
+    for (size_t i = first; i < drawables.size(); ++i) drawables[i]->draw(p, view);
+}
+
+size_t lastDrawnCount() { return g_lastDrawn; }
+
+void drawOverlay(Painter& p, const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    // Readable at any window size, never more than a quarter of the height.
+    const float size = std::clamp(p.size().y / 45.f, 12.f, 28.f);
+    TextStyle style;
+    style.sizePx = size;
+    style.wrap = false;
+    style.rich = false;
+    float width = 0;
+    for (auto& l : lines) width = std::max(width, p.measureText(l, style, 0).x);
+    const float line = size * 1.25f;
+    p.fillRect({0, 0, width + size, line * float(lines.size()) + size * 0.5f}, {0, 0, 0, 0.6f});
+    for (size_t i = 0; i < lines.size(); ++i)
+        p.drawText(lines[i], style,
+                   {size * 0.5f, size * 0.25f + line * float(i), width + size, line});
 }
 
 LAWN_COMPONENT(Camera)

@@ -22,28 +22,51 @@ Vec2 SpriteRenderer::worldSize() const {
     return {std::fabs(base.x * s.x), std::fabs(base.y * s.y)};
 }
 
-void SpriteRenderer::draw(Painter& p, const View& v) {
-    if (sprite.empty()) return;
-    Color c = finalColor();
-    if (c.a <= 0) return;
+// The painter call a sprite renderer makes: false when it draws nothing (or only reports a
+// missing sprite, in `missing`).
+bool SpriteRenderer::placement(Painter& p, const View& v, Placed& out, bool& missing) const {
+    missing = false;
+    if (sprite.empty()) return false;
+    out.color = finalColor();
+    if (out.color.a <= 0) return false;
     Vec2 base = size;
     if (base.x == 0 && base.y == 0) base = spriteNaturalSize(sprite) / kSvgUnitsPerWorldUnit;
     if (base.x <= 0 || base.y <= 0) {
-        // Unknown size (missing file): let the painter report the missing sprite once.
-        p.drawSprite(sprite, {}, {0, 0}, 0, c);
-        return;
+        missing = true;
+        return false;
     }
     auto& go = gameObject();
     Vec2 scale = go.lossyScale();
-    float rot = go.rotation();
+    out.rotation = go.rotation();
     // The pivot sits at the object's position; the painter wants the centre.
     Vec2 offset{(0.5f - pivot.x) * base.x * scale.x, (0.5f - pivot.y) * base.y * scale.y};
-    Vec2 center = v.worldToScreen(go.position() + offset.rotated(rot));
+    out.center = v.worldToScreen(go.position() + offset.rotated(out.rotation));
     float ppu = v.pixelsPerUnit();
-    Vec2 px{std::fabs(base.x * scale.x) * ppu, std::fabs(base.y * scale.y) * ppu};
-    if (px.x < 0.5f || px.y < 0.5f) return;
-    if (offScreen(center, px, rot, p.size())) return;
-    p.drawSprite(sprite, center, px, rot, c, flipX != (scale.x < 0), flipY != (scale.y < 0));
+    out.size = {std::fabs(base.x * scale.x) * ppu, std::fabs(base.y * scale.y) * ppu};
+    if (out.size.x < 0.5f || out.size.y < 0.5f) return false;
+    if (offScreen(out.center, out.size, out.rotation, p.size())) return false;
+    out.flipX = flipX != (scale.x < 0);
+    out.flipY = flipY != (scale.y < 0);
+    return true;
+}
+
+void SpriteRenderer::draw(Painter& p, const View& v) {
+    Placed at;
+    bool missing = false;
+    if (placement(p, v, at, missing)) {
+        p.drawSprite(sprite, at.center, at.size, at.rotation, at.color, at.flipX, at.flipY);
+    } else if (missing) {
+        // Unknown size (missing file): let the painter report the missing sprite once.
+        p.drawSprite(sprite, {}, {0, 0}, 0, at.color);
+    }
+}
+
+bool SpriteRenderer::coversFrame(Painter& p, const View& v) {
+    Placed at;
+    bool missing = false;
+    return placement(p, v, at, missing) &&
+           p.spriteCoversFrame(sprite, at.center, at.size, at.rotation, at.color, at.flipX,
+                               at.flipY);
 }
 
 void TextRenderer::draw(Painter& p, const View& v) {

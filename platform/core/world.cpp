@@ -160,6 +160,8 @@ void World::flushDestroyed() {
         unlink(dead);
     }
     std::erase_if(components_, [](const Ref<Component>& r) { return !r; });
+    std::erase_if(updaters_, [](const Ref<Component>& r) { return !r; });
+    std::erase_if(lateUpdaters_, [](const Ref<Component>& r) { return !r; });
     std::erase_if(invocations_, [](const Invocation& i) { return i.cancelled || !i.owner; });
 }
 
@@ -330,6 +332,8 @@ void World::unloadScene() {
         if (alive) destroyTree(o);
     }
     std::erase_if(components_, [](const Ref<Component>& r) { return !r; });
+    std::erase_if(updaters_, [](const Ref<Component>& r) { return !r; });
+    std::erase_if(lateUpdaters_, [](const Ref<Component>& r) { return !r; });
     std::erase_if(invocations_, [](const Invocation& i) { return !i.owner; });
     pointerOver_.reset();
     pointerPressed_.reset();
@@ -353,7 +357,12 @@ bool World::loadSceneNow(const std::string& name) {
 
 // ---- lifecycle ----------------------------------------------------------------------------
 
-void World::registerComponent(Component* c) { components_.emplace_back(c); }
+void World::registerComponent(Component* c) {
+    components_.emplace_back(c);
+    const TypeInfo* t = c->type_;
+    if (!t || t->updates) updaters_.emplace_back(c);
+    if (!t || t->lateUpdates) lateUpdaters_.emplace_back(c);
+}
 
 void World::onComponentActivated(Component* c) {
     if (!c->started_ && c->isActiveAndEnabled()) pendingStart_.emplace_back(c);
@@ -396,9 +405,9 @@ void World::tick(double unscaledSeconds) {
     for (auto* s : std::vector<WorldSystem*>(systems_)) s->beforeUpdate(*this);
     runPointer();
 
-    const size_t n = components_.size();
+    const size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i].get();
+        Component* c = updaters_[i].get();
         if (c && c->started_ && c->isActiveAndEnabled()) c->update();
     }
 
@@ -412,9 +421,9 @@ void World::tick(double unscaledSeconds) {
 
     for (auto* s : std::vector<WorldSystem*>(systems_)) s->afterUpdate(*this);
 
-    const size_t m = components_.size();
+    const size_t m = lateUpdaters_.size();
     for (size_t i = 0; i < m; ++i) {
-        Component* c = components_[i].get();
+        Component* c = lateUpdaters_[i].get();
         if (c && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
     }
 

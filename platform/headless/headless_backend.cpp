@@ -27,6 +27,7 @@ class HeadlessBackend : public Backend {
         if (!canvas) return false;
         world.input().setScreenSize(size);
         drawWorld(world, canvas->painter());
+        drawOverlay(canvas->painter(), overlay());
         return canvas->savePng(path);
     }
     Vec2 screenSize() const override { return display().windowSize(); }

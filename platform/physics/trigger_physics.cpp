@@ -15,6 +15,7 @@
 
 #include "platform/physics.h"
 #include "platform/physics/shape.h"
+#include "platform/templates.h"
 #include "platform/world.h"
 
 namespace eng {
@@ -48,7 +49,10 @@ TreeRay(F) -> TreeRay<F>;
 
 class TriggerPhysics final : public Physics {
   public:
-    TriggerPhysics() { matrix_.fill(kAllLayers); }
+    TriggerPhysics() {
+        matrix_.fill(kAllLayers);
+        trees_.push_back(std::make_unique<b2DynamicTree>());
+    }
 
     void add(Collider& c) override {
         if (c.proxy >= 0) return;
@@ -68,8 +72,9 @@ class TriggerPhysics final : public Physics {
         s.circle = c.shape() == Collider::Shape::Circle;
         s.key = phys::placementOf(c);
         phys::build(s.shape, s.key, s.circle);
-        s.tree =
-            tree_.CreateProxy(s.shape.aabb(), reinterpret_cast<void*>(static_cast<intptr_t>(slot)));
+        s.group = groupOf(c.gameObject());
+        s.tree = tree(s.group).CreateProxy(s.shape.aabb(),
+                                           reinterpret_cast<void*>(static_cast<intptr_t>(slot)));
         c.proxy = slot;
     }
 
@@ -94,7 +99,7 @@ class TriggerPhysics final : public Physics {
             keys_.erase(pairKey(p.a, p.b));
             it = pairs_.erase(it);
         }
-        tree_.DestroyProxy(slots_[slot].tree);
+        tree(slots_[slot].group).DestroyProxy(slots_[slot].tree);
         slots_[slot].collider = nullptr;
         slots_[slot].ref.reset();
         free_.push_back(slot);
@@ -157,8 +162,9 @@ class TriggerPhysics final : public Physics {
         input.p2.Set(origin.x + dir.x * dist, origin.y + dir.y * dist);
         input.maxFraction = 1;
         std::vector<std::pair<RayHit, uint32_t>> hits;
+        size_t t = 0;
         TreeRay ray{[&](const b2RayCastInput& in, int32 id) -> float {
-            Slot& s = slotOf(id);
+            Slot& s = slotOf(t, id);
             if (!queryable(s, mask)) return in.maxFraction;
             RayHit h;
             h.collider = s.collider;
@@ -179,7 +185,7 @@ class TriggerPhysics final : public Physics {
             }
             return in.maxFraction;  // keep going: every hit is wanted
         }};
-        tree_.RayCast(&ray, input);
+        for (t = 0; t < trees_.size(); ++t) tree(t).RayCast(&ray, input);
         std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) {
             return x.first.distance != y.first.distance ? x.first.distance < y.first.distance
                                                         : x.second < y.second;
@@ -204,6 +210,22 @@ class TriggerPhysics final : public Physics {
         return (matrix_[a] >> b) & 1u;
     }
 
+    void setTagPairsWithItself(std::string_view tag, bool pairs) override {
+        auto it = std::find(loneTags_.begin(), loneTags_.end(), tag);
+        if (pairs && it != loneTags_.end()) {
+            // Its tree stays, empty from the next step on: indices of the others hold.
+            *it = std::string();
+        } else if (!pairs && it == loneTags_.end()) {
+            auto freeSlot = std::find(loneTags_.begin(), loneTags_.end(), std::string());
+            if (freeSlot != loneTags_.end()) {
+                *freeSlot = std::string(tag);
+            } else {
+                loneTags_.emplace_back(tag);
+                trees_.push_back(std::make_unique<b2DynamicTree>());
+            }
+        }
+    }
+
   private:
     static constexpr float kMaxRay = 1e4f;
 
@@ -215,16 +237,20 @@ class TriggerPhysics final : public Physics {
         bool circle = false;
         PlacementKey key;
         WorldShape shape;
+        // The tree it is in: 0, or 1 + the index of its object's tag among the lone tags.
+        size_t group = 0;
         // Refreshed at each step.
         int layer = 0;
         Rigidbody* body = nullptr;
         bool pairs = false;  // takes part in pairing this step
+        uint8_t hooks = 0;   // trigger reports its object's components handle
     };
     struct Pair {
         uint32_t a = 0, b = 0;  // serials, a < b
         Ref<Collider> refA, refB;
-        uint64_t stamp = 0;    // step in which it was last seen overlapping
-        bool entered = false;  // its enter report has gone out
+        size_t slotA = 0, slotB = 0;  // valid while the pair lasts: a removed area ends it
+        uint64_t stamp = 0;           // step in which it was last seen overlapping
+        bool entered = false;         // its enter report has gone out
     };
     struct Leave {
         Ref<Collider> a, b;  // as in the pair: the older area first
@@ -240,8 +266,21 @@ class TriggerPhysics final : public Physics {
         if (a > b) std::swap(a, b);
         return (static_cast<uint64_t>(a) << 32) | b;
     }
-    Slot& slotOf(int32 treeId) {
-        return slots_[static_cast<size_t>(reinterpret_cast<intptr_t>(tree_.GetUserData(treeId)))];
+    b2DynamicTree& tree(size_t group) { return *trees_[group]; }
+    Slot& slotOf(size_t group, int32 treeId) {
+        return slots_[static_cast<size_t>(
+            reinterpret_cast<intptr_t>(tree(group).GetUserData(treeId)))];
+    }
+    size_t groupOf(const GameObject& o) const {
+        for (size_t i = 0; i < loneTags_.size(); ++i)
+            if (!loneTags_[i].empty() && o.tag() == loneTags_[i]) return i + 1;
+        return 0;
+    }
+    static uint8_t hooksOf(const GameObject& o) {
+        uint8_t bits = 0;
+        for (auto& c : o.components())
+            bits |= c->typeInfo() ? c->typeInfo()->triggerHooks : trigger_hooks::kAll;
+        return bits;
     }
 
     void moveBodies(float dt) {
@@ -265,25 +304,34 @@ class TriggerPhysics final : public Physics {
             Vec2 shift = k.center - s.key.center;
             s.key = k;
             phys::build(s.shape, k, s.circle);
-            tree_.MoveProxy(s.tree, s.shape.aabb(), b2Vec2(shift.x, shift.y));
+            tree(s.group).MoveProxy(s.tree, s.shape.aabb(), b2Vec2(shift.x, shift.y));
         }
     }
 
     void findPairs() {
         ++stamp_;
-        for (auto& s : slots_) {
+        for (size_t i = 0; i < slots_.size(); ++i) {
+            Slot& s = slots_[i];
             if (!s.collider) continue;
             GameObject& o = s.collider->gameObject();
             s.layer = o.layer();
             s.body = s.collider->attachedRigidbody();
             s.pairs = !dying(o) && (!s.body || s.body->simulated);
+            s.hooks = hooksOf(o);
+            if (size_t g = groupOf(o); g != s.group) {
+                tree(s.group).DestroyProxy(s.tree);
+                s.group = g;
+                s.tree = tree(g).CreateProxy(s.shape.aabb(),
+                                             reinterpret_cast<void*>(static_cast<intptr_t>(i)));
+            }
         }
         fresh_.clear();
         for (size_t i = 0; i < slots_.size(); ++i) {
             Slot& a = slots_[i];
             if (!a.collider || !a.pairs || !a.body) continue;  // a pair needs a body: ask from it
+            size_t t = 0;
             TreeQuery q{[&](int32 id) {
-                Slot& b = slotOf(id);
+                Slot& b = slotOf(t, id);
                 if (&b == &a || !b.pairs || b.body == a.body) return true;
                 if (b.body && b.serial < a.serial) return true;  // found from b's side
                 if (!layersCollide(a.layer, b.layer) || !a.shape.overlaps(b.shape)) return true;
@@ -295,7 +343,9 @@ class TriggerPhysics final : public Physics {
                 }
                 return true;
             }};
-            tree_.Query(&q, a.shape.aabb());
+            const b2AABB box = a.shape.aabb();
+            for (t = 0; t < trees_.size(); ++t)
+                if (t == 0 || t != a.group) tree(t).Query(&q, box);
         }
     }
 
@@ -308,7 +358,9 @@ class TriggerPhysics final : public Physics {
         for (auto it = pairs_.begin(); it != pairs_.end();) {
             Pair& p = it->second;
             if (p.stamp == stamp_) {
-                events.push_back({Kind::Stay, p.refA, p.refB, it->first});
+                // A stay report nobody on either side handles is not made.
+                if ((slots_[p.slotA].hooks | slots_[p.slotB].hooks) & trigger_hooks::kStay)
+                    events.push_back({Kind::Stay, p.refA, p.refB, it->first});
                 ++it;
                 continue;
             }
@@ -331,6 +383,8 @@ class TriggerPhysics final : public Physics {
             p.b = hi->serial;
             p.refA = lo->ref;
             p.refB = hi->ref;
+            p.slotA = lo - slots_.data();
+            p.slotB = hi - slots_.data();
             p.stamp = stamp_;
             uint64_t seq = ++nextSeq_;
             keys_[f.key] = seq;
@@ -352,15 +406,19 @@ class TriggerPhysics final : public Physics {
             auto hook = e.kind == Kind::Enter  ? &Component::onTriggerEnter
                         : e.kind == Kind::Stay ? &Component::onTriggerStay
                                                : &Component::onTriggerExit;
-            tell(e.a, e.b, hook);
-            tell(e.b, e.a, hook);
+            const uint8_t bit = e.kind == Kind::Enter  ? trigger_hooks::kEnter
+                                : e.kind == Kind::Stay ? trigger_hooks::kStay
+                                                       : trigger_hooks::kExit;
+            tell(e.a, e.b, hook, bit);
+            tell(e.b, e.a, hook, bit);
         }
     }
 
     // Reports to every component of self's object, checking before each call that both areas
     // still exist and neither object is being destroyed.
+    // Components whose type does not handle the report are skipped: their hook does nothing.
     void tell(const Ref<Collider>& self, const Ref<Collider>& other,
-              void (Component::*hook)(Collider&)) {
+              void (Component::*hook)(Collider&), uint8_t bit) {
         auto usable = [&] {
             Collider* s = self.get();
             Collider* o = other.get();
@@ -368,13 +426,18 @@ class TriggerPhysics final : public Physics {
         };
         if (!usable()) return;
         GameObject& obj = self->gameObject();
-        std::vector<Ref<Component>> comps;
-        comps.reserve(obj.components().size());
-        for (auto& c : obj.components()) comps.emplace_back(c.get());
-        for (auto& r : comps) {
-            if (!usable()) return;
-            if (Component* c = r.get()) (c->*hook)(*other.get());
+        auto handles = [bit](const Component& c) {
+            return !c.typeInfo() || (c.typeInfo()->triggerHooks & bit);
+        };
+        // Hooks may add or destroy components: the ones there now are told, if still alive.
+        const size_t base = told_.size();
+        for (auto& c : obj.components())
+            if (handles(*c)) told_.emplace_back(c.get());
+        for (size_t i = base; i < told_.size(); ++i) {
+            if (!usable()) break;
+            if (Component* c = told_[i].get()) (c->*hook)(*other.get());
         }
+        told_.resize(base);
     }
 
     bool queryable(const Slot& s, uint32_t mask) const {
@@ -390,23 +453,26 @@ class TriggerPhysics final : public Physics {
         b2AABB box;
         box.lowerBound.Set(p.x, p.y);
         box.upperBound = box.lowerBound;
+        size_t t = 0;
         TreeQuery q{[&](int32 id) {
-            Slot& s = slotOf(id);
+            Slot& s = slotOf(t, id);
             if (queryable(s, mask) && s.shape.contains(p)) found(s);
             return true;
         }};
-        tree_.Query(&q, box);
+        for (t = 0; t < trees_.size(); ++t) tree(t).Query(&q, box);
     }
 
     std::vector<Collider*> shapeQuery(const WorldShape& probe, uint32_t mask) {
         sync();
         std::vector<const Slot*> hits;
+        size_t t = 0;
         TreeQuery q{[&](int32 id) {
-            Slot& s = slotOf(id);
+            Slot& s = slotOf(t, id);
             if (queryable(s, mask) && probe.overlaps(s.shape)) hits.push_back(&s);
             return true;
         }};
-        tree_.Query(&q, probe.aabb());
+        const b2AABB box = probe.aabb();
+        for (t = 0; t < trees_.size(); ++t) tree(t).Query(&q, box);
         return ordered(hits);
     }
 
@@ -426,7 +492,11 @@ class TriggerPhysics final : public Physics {
         Slot* b;
     };
 
-    b2DynamicTree tree_;
+    // Tree 0 holds every area but those of lone tags, which have a tree each: an area's pairs
+    // are looked for in every tree but its own lone one.
+    std::vector<std::unique_ptr<b2DynamicTree>> trees_;
+    std::vector<std::string> loneTags_;  // empty: a tag given back (its tree stays, empty)
+    std::vector<Ref<Component>> told_;   // components being told, nested reports stacked
     std::vector<Slot> slots_;
     std::vector<int> free_;
     uint32_t nextSerial_ = 0;

@@ -109,7 +109,10 @@ class SdlBackend : public Backend {
             SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
             pointerHidden_ = hide;
         }
+        const Uint64 t0 = SDL_GetPerformanceCounter();
         render(world);
+        drawSeconds_ =
+            double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
         SDL_RenderPresent(renderer_);
     }
 
@@ -143,6 +146,7 @@ class SdlBackend : public Backend {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         drawWorld(world, *painter_);
+        drawOverlay(*painter_, overlay());
     }
     Vec2 pointsToPixels() const {
         int w = 0, h = 0;

@@ -179,6 +179,7 @@ SdlPainter::Entry* SdlPainter::spriteEntry(std::string_view key, Vec2 sizePx) {
     if (Entry* e = sprites_.get(k)) return e;
     SDL_RWops* rw = SDL_RWFromConstMem(data->data(), int(data->size()));
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, wide ? side : 0, wide ? 0 : side);
+    ++rasterisations_;
     SDL_RWclose(rw);
     Entry e;
     if (s) {
@@ -298,6 +299,25 @@ void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Co
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     // Screen y points down, so counter-clockwise is a negative SDL angle.
     SDL_RenderCopyExF(r_, t, nullptr, &dst, -rot, nullptr, SDL_RendererFlip(flip));
+}
+
+bool SdlPainter::spriteCoversFrame(std::string_view key, Vec2 c, Vec2 sz, float rot, Color tint,
+                                   bool flipX, bool flipY) {
+    // Only the direct blit of opaque runs without modulation copies its pixels as they are.
+    const Modulation mod{byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a)};
+    if (!target_ || !clips_.empty() || flipX || flipY || !mod.identity()) return false;
+    float turns = rot / 360.f;
+    if (turns != std::floor(turns)) return false;
+    const float w = float(target_->w), h = float(target_->h);
+    if (c.x - sz.x / 2 > 1 || c.y - sz.y / 2 > 1 || c.x + sz.x / 2 < w - 1 ||
+        c.y + sz.y / 2 < h - 1)
+        return false;
+    Entry* e = spriteEntry(key, sz);
+    if (!e || !e->spans || std::fabs(e->w - sz.x) >= 1.5f || std::fabs(e->h - sz.y) >= 1.5f)
+        return false;
+    // Where drawSprite puts it.
+    const int x = int(std::round(c.x - e->w / 2.f)), y = int(std::round(c.y - e->h / 2.f));
+    return e->spans->opaqueOver(-x, -y, target_->w - x, target_->h - y);
 }
 
 void SdlPainter::drawSpritePart(std::string_view key, Rect src, Rect dst, Color tint) {

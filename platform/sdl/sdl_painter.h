@@ -39,6 +39,8 @@ class SdlPainter : public Painter, private richtext::Metrics {
     void drawSprite(std::string_view key, Vec2 centerPx, Vec2 sizePx, float rotationDeg, Color tint,
                     bool flipX, bool flipY) override;
     void drawSpritePart(std::string_view key, Rect srcFrac, Rect dstPx, Color tint) override;
+    bool spriteCoversFrame(std::string_view key, Vec2 centerPx, Vec2 sizePx, float rotationDeg,
+                           Color tint, bool flipX, bool flipY) override;
     void fillRect(Rect px, Color c) override;
     void drawText(std::string_view utf8, const TextStyle& style, Rect boxPx) override;
     Vec2 measureText(std::string_view utf8, const TextStyle& style, float wrapWidthPx) override;
@@ -52,6 +54,8 @@ class SdlPainter : public Painter, private richtext::Metrics {
     size_t spriteCacheEntries() const { return sprites_.map.size(); }
     // Sprites drawn by the direct blit rather than through the renderer, since creation.
     size_t directBlits() const { return directBlits_; }
+    // SVG rasterisations, since creation: a steady frame makes none.
+    size_t rasterisations() const { return rasterisations_; }
 
   private:
     struct Entry {
@@ -91,6 +95,7 @@ class SdlPainter : public Painter, private richtext::Metrics {
     SDL_Renderer* r_;
     SDL_Surface* target_ = nullptr;
     size_t directBlits_ = 0;
+    size_t rasterisations_ = 0;
     // Software renderers rasterise at the exact size drawn: any scaled copy there takes a path
     // through temporary surfaces that is many times slower than a plain blit.
     bool exactSizes_ = false;

@@ -200,6 +200,21 @@ SpanSprite::SpanSprite(const uint32_t* argb, int w, int h, int pitchPx) : w_(w),
     runs_.shrink_to_fit();
 }
 
+bool SpanSprite::opaqueOver(int x0, int y0, int x1, int y1) const {
+    if (x0 < 0 || y0 < 0 || x1 > w_ || y1 > h_ || x0 >= x1 || y0 >= y1) return false;
+    for (int y = y0; y < y1; ++y) {
+        int covered = x0;
+        for (uint32_t i = rowStart_[y]; i < rowStart_[y + 1] && covered < x1; ++i) {
+            const Run& r = runs_[i];
+            if (r.x + r.len <= covered) continue;
+            if (r.x > covered || !r.opaque) return false;
+            covered = r.x + r.len;
+        }
+        if (covered < x1) return false;
+    }
+    return true;
+}
+
 size_t SpanSprite::bytes() const {
     return px_.size() * 4 + runs_.size() * sizeof(Run) + rowStart_.size() * 4;
 }

@@ -30,6 +30,10 @@ class SpanSprite {
     int height() const { return h_; }
     size_t bytes() const;
 
+    // Whether every pixel of the rectangle [x0, x1) x [y0, y1) of the sprite is copied as it is,
+    // whatever lies below.
+    bool opaqueOver(int x0, int y0, int x1, int y1) const;
+
     // Blended over the target with the top-left corner at (x, y), optionally mirrored.
     void blit(const PixelTarget& t, int x, int y, Modulation m, bool flipX, bool flipY) const;
 

@@ -157,22 +157,22 @@ void Canvas::build(GameObject& o, int parent, Rect parentRect, Rect clip, float 
     n.firstGraphic = int(graphics_.size());
     for (auto& up : o.components()) {
         Component* c = up.get();
-        if (auto* rt = dynamic_cast<RectTransform*>(c)) {
+        if (auto* rt = c->as<RectTransform>()) {
             if (!isRoot) n.rect = rt->layoutIn(parentRect);  // placement holds even if disabled
             continue;
         }
         if (!c->enabled()) continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(c); g && !isRoot) {
+        if (auto* g = c->as<CanvasGroup>(); g && !isRoot) {
             alpha *= g->alpha;
             inter = inter && g->interactable;
             blocks = blocks && g->blocksRaycasts;
-        } else if (auto* gr = dynamic_cast<Graphic*>(c)) {
+        } else if (auto* gr = c->as<Graphic>()) {
             graphics_.push_back(gr);
-            if (auto* p = dynamic_cast<Panel*>(gr); p && p->modal) n.modal = true;
-        } else if (auto* s = dynamic_cast<Selectable*>(c)) {
+            if (auto* p = gr->as<Panel>(); p && p->modal) n.modal = true;
+        } else if (auto* s = c->as<Selectable>()) {
             sel = s;
-            if (dynamic_cast<ScrollView*>(s)) n.clipsChildren = true;
-        } else if (dynamic_cast<RectMask*>(c)) {
+            if (s->as<ScrollView>()) n.clipsChildren = true;
+        } else if (c->as<RectMask>()) {
             n.clipsChildren = true;
         }
     }

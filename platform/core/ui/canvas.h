@@ -96,7 +96,11 @@ class Canvas : public Drawable {
     // so a HUD stays on the lawn at any window shape.
     bool fitView = false;
 
-    Canvas() { sortingLayer = "UI"; }
+    Canvas() {
+        sortingLayer = "UI";
+        detail::instances<Canvas>().push_back(this);
+    }
+    ~Canvas() override { std::erase(detail::instances<Canvas>(), this); }
     bool screenSpace() const override { return true; }
     bool sortsWithWorld() const override { return sortWithWorld; }
     void draw(Painter& p, const View& v) override;

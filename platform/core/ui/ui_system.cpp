@@ -33,9 +33,11 @@ Vec2 canvasPointFor(Component* c, Vec2 screen, Vec2 fallback) {
 }  // namespace
 
 void UiSystem::sortCanvases(World& w) {
+    // From the list of live canvases rather than a walk of the hierarchy: the sort key decides
+    // the whole order, so the order they are found in does not matter.
     canvases_.clear();
-    for (auto* c : w.findObjectsOfType<Canvas>())
-        if (c->enabled()) canvases_.push_back(c);
+    for (Canvas* c : detail::instances<Canvas>())
+        if (c->findableAndEnabled(w)) canvases_.push_back(c);
     auto key = [](const Canvas* c) {
         return std::make_tuple(sorting::layerIndex(c->sortingLayer), c->sortingOrder,
                                c->creationSerial());

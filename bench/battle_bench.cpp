@@ -1,0 +1,265 @@
+// Whole-battle costs: the logic tick and the software frame of a crowded five-row lawn, and
+// whole levels run headless as the --fast runner does.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/begin_management.h"
+#include "battle/game_management.h"
+#include "lawn/choose_card_manager.h"
+#include "lawn/plant_grid.h"
+#include "lawn/planting_management.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/render.h"
+#include "platform/sdl/sdl_painter.h"
+#include "platform/statics.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "zombies/zombie.h"
+#include "zombies/zombie_management.h"
+
+namespace {
+
+// Seconds of this thread's processor time: the machine is shared, and wall time there counts
+// the waits for a core as well.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+constexpr double kFrame = 1.0 / 60;
+constexpr int kCrowdLevel = 9;  // a day lawn of five rows with no chooser
+
+// A fresh world with every static holder reset and a private data folder, as a new run has.
+struct Run {
+    std::filesystem::path dir;
+    std::unique_ptr<eng::World> world;
+
+    Run() {
+        eng::log::setPrintLevel(eng::LogLevel::Error);
+        dir = std::filesystem::temp_directory_path() /
+              ("lawn-battle-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        eng::files::setDataDir(dir);
+        eng::prefs::reload();
+        eng::rng().reseed(1);
+        world = std::make_unique<eng::World>();
+        world->makeCurrent();
+        eng::statics::resetAll();
+        world->input().setScreenSize({1920, 1080});
+    }
+    ~Run() {
+        world.reset();
+        eng::statics::resetAll();
+        std::filesystem::remove_all(dir);
+    }
+
+    // As a level button does, then through the seed chooser (picking nothing more) until the
+    // battle runs. False when the level did not start.
+    bool startLevel(int level) {
+        BeginManagement::level = level;
+        if (!world->loadSceneNow("GameScene")) return false;
+        for (int i = 0; i < 60 * 30; ++i) {
+            auto* gm = GameManagement::instance.get();
+            if (!gm || (i > 2 && !gm->battleStarted())) return false;
+            if (gm->游戏进行) return true;
+            auto* chooser = ChooseCardManager::instance.get();
+            if (chooser && chooser->choosing() && chooser->ExitButton)
+                if (auto* b = chooser->ExitButton->getComponent<eng::Button>()) b->press();
+            world->tick(kFrame);
+        }
+        return false;
+    }
+};
+
+// 45 shooting plants, one on every cell, and `n` walkers spread over the five rows that neither
+// die nor bite, so the crowd stays the same size while they walk.
+class Crowd {
+  public:
+    explicit Crowd(Run& run, int n) : run_(run) {
+        ok_ = run.startLevel(kCrowdLevel);
+        if (!ok_) return;
+        auto* lawn = PlantingManagement::instance.get();
+        auto* spawner = ZombieManagement::instance.get();
+        if (!lawn || !spawner) {
+            ok_ = false;
+            return;
+        }
+        // The level's own waves would change the crowd; this benchmark sets it.
+        spawner->gameObject().setActive(false);
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 9; ++col)
+                if (auto* cell = lawn->GetTheGrid(row, col)) cell->plantByGod("CommonShooter");
+        static const char* const kKinds[] = {"ZombieNormal", "ConeZombie", "BucketZombie"};
+        const auto& ys = GameManagement::levelData->zombieInitPosY;
+        eng::Random spread(11);
+        for (int i = 0; i < n; ++i) {
+            const int row = i % 5;
+            const float x = spread.range(1.0f, 5.3f);
+            auto* o = run.world->spawn(std::string("Prefabs/Zombies/") + kKinds[i % 3],
+                                       eng::Vec2{x, ys[row]});
+            auto* z = o ? o->getComponent<Zombie>() : nullptr;
+            if (!z) continue;
+            z->setPosRow(row);
+            z->血量 = z->最大血量 = 1 << 30;
+            z->可以啃咬 = false;
+            walkers_.push_back({eng::Ref<Zombie>(z), x});
+        }
+        run.world->tick(kFrame);  // starts everything
+    }
+    bool ok() const { return ok_; }
+    size_t walkers() const { return walkers_.size(); }
+    // Walkers go back to where they began, so that none reaches the house.
+    void rewind() {
+        for (auto& w : walkers_)
+            if (auto* z = w.z.get()) {
+                auto p = z->gameObject().position();
+                z->gameObject().setPosition({w.x, p.y});
+            }
+    }
+
+  private:
+    struct Walker {
+        eng::Ref<Zombie> z;
+        float x;
+    };
+    Run& run_;
+    std::vector<Walker> walkers_;
+    bool ok_ = false;
+};
+
+double percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(q * double(v.size())))];
+}
+
+void BM_WalkerTick(benchmark::State& state) {
+    Run run;
+    Crowd crowd(run, static_cast<int>(state.range(0)));
+    if (!crowd.ok()) {
+        state.SkipWithError("the crowd level did not start");
+        return;
+    }
+    std::vector<double> ms;
+    int sinceRewind = 0;
+    for (auto _ : state) {
+        if (++sinceRewind == 600) {
+            crowd.rewind();
+            sinceRewind = 0;
+        }
+        const double t0 = threadSeconds();
+        run.world->tick(kFrame);
+        const double s = threadSeconds() - t0;
+        state.SetIterationTime(s);
+        ms.push_back(s * 1e3);
+    }
+    state.counters["walkers"] = double(crowd.walkers());
+    state.counters["p50_ms"] = percentile(ms, 0.5);
+    state.counters["p99_ms"] = percentile(ms, 0.99);
+}
+BENCHMARK(BM_WalkerTick)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_BattleDraw(benchmark::State& state) {
+    Run run;
+    Crowd crowd(run, static_cast<int>(state.range(0)));
+    if (!crowd.ok()) {
+        state.SkipWithError("the crowd level did not start");
+        return;
+    }
+    auto canvas = eng::createSoftwareCanvas(1920, 1080);
+    // Three seconds of play first: every size the rigs' animations reach is rasterised once,
+    // and the figure is the frame of a battle under way.
+    for (int i = 0; i < 180; ++i) {
+        run.world->tick(kFrame);
+        eng::drawWorld(*run.world, canvas->painter());
+        canvas->finish();
+    }
+    auto* painter = dynamic_cast<eng::sdl::SdlPainter*>(&canvas->painter());
+    const size_t rasterised = painter ? painter->rasterisations() : 0;
+    std::vector<double> ms;
+    int sinceRewind = 0;
+    for (auto _ : state) {
+        // The rigs move between frames, as in play; only the drawing is timed.
+        if (++sinceRewind == 600) {
+            crowd.rewind();
+            sinceRewind = 0;
+        }
+        run.world->tick(kFrame);
+        const double t0 = threadSeconds();
+        eng::drawWorld(*run.world, canvas->painter());
+        canvas->finish();
+        const double s = threadSeconds() - t0;
+        state.SetIterationTime(s);
+        ms.push_back(s * 1e3);
+    }
+    state.counters["walkers"] = double(crowd.walkers());
+    state.counters["p50_ms"] = percentile(ms, 0.5);
+    state.counters["p99_ms"] = percentile(ms, 0.99);
+    if (painter) {
+        // Sprites rasterised while timed: a size not seen in the warm-up, or one the cache let
+        // go.
+        state.counters["rasterised"] = double(painter->rasterisations() - rasterised);
+        state.counters["cache_MB"] = double(painter->spriteCacheBytes()) / double(1 << 20);
+    }
+}
+BENCHMARK(BM_BattleDraw)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(500)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A whole level with no player, from the button to its end (or ten minutes of game time), at a
+// fixed frame as --fast runs it; `x_realtime` is game time over processor time.
+void BM_LevelHeadless(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    double game = 0, wall = 0;
+    long long frames = 0;
+    for (auto _ : state) {
+        Run run;
+        const double t0 = threadSeconds();
+        if (!run.startLevel(level)) {
+            state.SkipWithError("the level did not start");
+            return;
+        }
+        for (int i = 0; i < 60 * 600; ++i) {
+            auto* gm = GameManagement::instance.get();
+            if (!gm || gm->outcome() != GameManagement::Outcome::Running) break;
+            run.world->tick(kFrame);
+        }
+        const double s = threadSeconds() - t0;
+        state.SetIterationTime(s);
+        wall += s;
+        game += run.world->clock().unscaledTime();
+        frames += static_cast<long long>(run.world->clock().frameCount());
+    }
+    state.counters["x_realtime"] = wall > 0 ? game / wall : 0;
+    state.counters["us_per_frame"] = frames > 0 ? wall * 1e6 / double(frames) : 0;
+    state.counters["game_s"] = game / double(state.iterations());
+}
+BENCHMARK(BM_LevelHeadless)
+    ->Arg(9)
+    ->Arg(60)
+    ->Arg(243)
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
