@@ -67,8 +67,10 @@ TEST(AutoplayBinaryTest, ARecordedGameReplaysToTheSameReport) {
     ASSERT_EQ(replayed.status, 0);
     auto second = lastLine(replayed.out);
     ASSERT_TRUE(second.is_object()) << replayed.out;
-    first.erase("wall_time");
-    second.erase("wall_time");
+    for (const char* timing : {"wall_time", "frame_ms_p50", "frame_ms_p99"}) {
+        first.erase(timing);
+        second.erase(timing);
+    }
     EXPECT_EQ(first, second);
 
     // Without the script (the dialogue only clicked through) the same seed loses: the
