@@ -166,6 +166,56 @@ TEST_F(SdlBackendTest, TranslatesKeysTouchAndQuit) {
     EXPECT_FALSE(backend->pumpEvents(input));
 }
 
+TEST_F(SdlBackendTest, SoundsDecodedBehindTheGamePlayInAnyOrderAndBadOnesAreRefused) {
+    // Many sounds asked for at once, as the sound manager does at start; played at once, last
+    // first, each plays whether its decoding was done or not.
+    constexpr int kSounds = 24;
+    for (int i = 0; i < kSounds; ++i)
+        writeWav(dataDir / ("Sounds/Effects/S" + std::to_string(i) + ".wav"), 0.25 + 0.01 * i);
+    // Not a sound at all, and a whole header over samples in a format no decoder knows.
+    std::filesystem::create_directories(dataDir / "Sounds/Effects");
+    std::ofstream(dataDir / "Sounds/Effects/Text.wav") << "not a sound";
+    writeWav(dataDir / "Sounds/Effects/Odd.wav", 1.0);
+    {
+        std::fstream f(dataDir / "Sounds/Effects/Odd.wav",
+                       std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(20);
+        f.write("\xaa\x55", 2);  // the format tag
+    }
+    auto backend = open(true);
+    if (!backend) GTEST_SKIP() << "SDL cannot start video here: " << SDL_GetError();
+    ASSERT_TRUE(audio().realOutput());
+    std::vector<ClipPtr> clips;
+    for (int i = 0; i < kSounds; ++i) {
+        clips.push_back(audio().load("Sounds/Effects/S" + std::to_string(i)));
+        ASSERT_NE(clips.back(), nullptr) << i;
+        EXPECT_NEAR(clips.back()->length, 0.25 + 0.01 * i, 0.01) << i;
+    }
+    std::vector<std::unique_ptr<AudioChannel>> channels;
+    for (int i = kSounds - 1; i >= 0; --i) {
+        channels.push_back(audio().createChannel());
+        channels.back()->setClip(clips[size_t(i)]);
+        channels.back()->play();
+        EXPECT_TRUE(channels.back()->isPlaying()) << i;
+    }
+    EXPECT_EQ(audio().load("Sounds/Effects/Text"), nullptr);
+    // The odd file's header is whole, so its length is known; it never plays, and says so once.
+    eng::log::clearHistory();
+    auto odd = audio().load("Sounds/Effects/Odd");
+    ASSERT_NE(odd, nullptr);
+    EXPECT_NEAR(odd->length, 1.0, 0.01);
+    auto ch = audio().createChannel();
+    ch->setClip(odd);
+    for (int i = 0; i < 2; ++i) {
+        ch->play();
+        EXPECT_FALSE(ch->isPlaying());
+    }
+    int warned = 0;
+    for (const auto& line : eng::log::history())
+        warned += line.text.find("Odd") != std::string::npos;
+    EXPECT_EQ(warned, 1);
+}
+
 TEST_F(SdlBackendTest, AudioFallsBackToTheDummyDriverWithoutASoundCard) {
     // Let SDL pick a real device first, as on a player's machine.
     EnvVar noDriver("SDL_AUDIODRIVER", nullptr);

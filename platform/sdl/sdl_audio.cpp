@@ -3,8 +3,17 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/log.h"
@@ -13,13 +22,111 @@
 namespace eng::sdl {
 namespace {
 
-// Shared with the channels, which may outlive the device.
+// The length of a RIFF WAVE file from its header, without decoding it; 0 when it is not one.
+double wavSeconds(const std::filesystem::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    char riff[12];
+    if (!f.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4))
+        return 0;
+    uint32_t byteRate = 0;
+    for (int chunks = 0; chunks < 64; ++chunks) {
+        unsigned char head[8];
+        if (!f.read(reinterpret_cast<char*>(head), 8)) return 0;
+        const uint32_t size = uint32_t(head[4]) | uint32_t(head[5]) << 8 | uint32_t(head[6]) << 16 |
+                              uint32_t(head[7]) << 24;
+        if (std::memcmp(head, "fmt ", 4) == 0 && size >= 16) {
+            unsigned char fmt[16];
+            if (!f.read(reinterpret_cast<char*>(fmt), 16)) return 0;
+            byteRate = uint32_t(fmt[8]) | uint32_t(fmt[9]) << 8 | uint32_t(fmt[10]) << 16 |
+                       uint32_t(fmt[11]) << 24;
+            f.seekg(std::streamoff(size - 16 + (size & 1)), std::ios::cur);
+        } else if (std::memcmp(head, "data", 4) == 0) {
+            return byteRate > 0 ? double(size) / byteRate : 0;
+        } else {
+            f.seekg(std::streamoff(size + (size & 1)), std::ios::cur);
+        }
+    }
+    return 0;
+}
+
+// Shared with the channels, which may outlive the device. Sounds are decoded by a worker
+// thread in the order they were asked for, so that loading every effect at start costs the
+// first frame nothing; a sound played before its turn is decoded at once by the player.
 struct Mixer {
     bool open = false;
     AudioDevice* device = nullptr;
-    std::unordered_map<const SoundClip*, Mix_Chunk*> chunks;
     std::vector<int> freeChannels;
     int allocated = 0;
+    std::unordered_set<std::string> unreadable;  // reported once, by the game thread
+
+    std::mutex mutex;  // guards what follows
+    std::condition_variable decoded;
+    std::unordered_map<const SoundClip*, Mix_Chunk*> chunks;  // null: unreadable
+    std::deque<std::pair<const SoundClip*, std::string>> queue;
+    const SoundClip* decoding = nullptr;
+    bool stopping = false;
+    std::thread worker;
+
+    void startWorker() {
+        worker = std::thread([this] {
+            std::unique_lock lock(mutex);
+            for (;;) {
+                decoded.wait(lock, [&] { return stopping || !queue.empty(); });
+                if (stopping) return;
+                auto [clip, path] = std::move(queue.front());
+                queue.pop_front();
+                decoding = clip;
+                lock.unlock();
+                Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+                lock.lock();
+                chunks[clip] = chunk;
+                decoding = nullptr;
+                decoded.notify_all();
+            }
+        });
+    }
+    void stopWorker() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        decoded.notify_all();
+        if (worker.joinable()) worker.join();
+    }
+    void enqueue(const SoundClip* clip, std::string path) {
+        {
+            std::lock_guard lock(mutex);
+            queue.emplace_back(clip, std::move(path));
+        }
+        decoded.notify_all();
+    }
+    // The decoded sound, decoding it here if the worker has not come to it yet.
+    Mix_Chunk* chunkOf(const SoundClip* clip, bool& known) {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            if (auto it = chunks.find(clip); it != chunks.end()) {
+                known = true;
+                return it->second;
+            }
+            auto q = std::find_if(queue.begin(), queue.end(),
+                                  [&](const auto& e) { return e.first == clip; });
+            if (q != queue.end()) {
+                std::string path = std::move(q->second);
+                queue.erase(q);
+                lock.unlock();
+                Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+                lock.lock();
+                chunks[clip] = chunk;
+                known = true;
+                return chunk;
+            }
+            if (decoding != clip) {
+                known = false;
+                return nullptr;
+            }
+            decoded.wait(lock);
+        }
+    }
 
     int takeChannel() {
         if (freeChannels.empty()) {
@@ -50,13 +157,17 @@ class MixerChannel : public AudioChannel {
     }
     void play() override {
         if (!clip_ || !mixer_->open) return;
-        Mix_Chunk* chunk = nullptr;
-        if (auto it = mixer_->chunks.find(clip_.get()); it != mixer_->chunks.end())
-            chunk = it->second;
-        else if (mixer_->device)  // a clip from another device: ours by the same key
-            if (auto mine = mixer_->device->load(clip_->key)) chunk = mixer_->chunks[mine.get()];
+        bool known = false;
+        Mix_Chunk* chunk = mixer_->chunkOf(clip_.get(), known);
+        if (!known && mixer_->device)  // a clip from another device: ours by the same key
+            if (auto mine = mixer_->device->load(clip_->key))
+                chunk = mixer_->chunkOf(mine.get(), known);
         if (mixer_->device) mixer_->device->played.push_back(clip_->key);
-        if (!chunk) return;
+        if (!chunk) {
+            if (known && mixer_->unreadable.insert(clip_->key).second)
+                log::warn(fmt::format("Sound {0} unreadable", clip_->key));
+            return;
+        }
         Mix_Volume(index_, int(volume_ * MIX_MAX_VOLUME + 0.5f));
         Mix_PlayChannel(index_, chunk, loop_ ? -1 : 0);
     }
@@ -72,8 +183,12 @@ class MixerChannel : public AudioChannel {
 
 class MixerAudio : public AudioDevice {
   public:
-    explicit MixerAudio(std::shared_ptr<Mixer> m) : mixer_(std::move(m)) { mixer_->device = this; }
+    explicit MixerAudio(std::shared_ptr<Mixer> m) : mixer_(std::move(m)) {
+        mixer_->device = this;
+        mixer_->startWorker();
+    }
     ~MixerAudio() override {
+        mixer_->stopWorker();
         Mix_HaltChannel(-1);
         for (auto& [clip, chunk] : mixer_->chunks) Mix_FreeChunk(chunk);
         mixer_->chunks.clear();
@@ -89,7 +204,16 @@ class MixerAudio : public AudioDevice {
         ClipPtr clip;
         auto path = resources::find(key, ".wav");
         if (!path) path = resources::find(key, ".ogg");
-        if (path) {
+        const double seconds = path ? wavSeconds(*path) : 0;
+        if (path && seconds > 0) {
+            // Decoded in the background; the header gives the length now.
+            auto c = std::make_shared<SoundClip>();
+            c->key = std::string(key);
+            c->name = c->key.substr(c->key.find_last_of('/') + 1);
+            c->length = seconds;
+            mixer_->enqueue(c.get(), path->string());
+            clip = c;
+        } else if (path) {
             if (Mix_Chunk* chunk = Mix_LoadWAV(path->string().c_str())) {
                 int freq = 0, channels = 0;
                 Uint16 format = 0;
@@ -99,6 +223,7 @@ class MixerAudio : public AudioDevice {
                 c->name = c->key.substr(c->key.find_last_of('/') + 1);
                 double bytesPerSecond = double(freq) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
                 c->length = bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0;
+                std::lock_guard lock(mixer_->mutex);
                 mixer_->chunks[c.get()] = chunk;
                 clip = c;
             } else {
