@@ -153,18 +153,22 @@ TEST_F(ShopTest, TheShopkeeperChatsAndWavesNowAndThen) {
     // The wave comes 10 to 30 s after the last one and ends with its animation.
     auto* agent = world->find("Shopkeeper")->getComponent<ShopAgent>();
     auto* anim = world->find("Shopkeeper")->getComponent<eng::Animator>();
-    const double from = world->clock().time();
-    double waved = -1, ended = -1;
-    while (world->clock().time() - from < 31 && ended < 0) {
-        frames(1);
-        if (waved < 0 && anim->getBool("Skill")) waved = world->clock().time() - from;
-        if (waved >= 0 && !anim->getBool("Skill")) ended = world->clock().time() - from;
+    for (int wave = 0; wave < 2; ++wave) {
+        SCOPED_TRACE(wave);
+        const double due = agent->nextActivationTime;
+        EXPECT_GE(agent->randomDelay, 10);
+        EXPECT_LE(agent->randomDelay, 30);
+        double waved = -1, ended = -1;
+        while (world->clock().time() < due + 3 && ended < 0) {
+            frames(1);
+            if (waved < 0 && anim->getBool("Skill")) waved = world->clock().time();
+            if (waved >= 0 && !anim->getBool("Skill")) ended = world->clock().time();
+        }
+        EXPECT_NEAR(waved, due, 0.05);
+        EXPECT_GT(ended - waved, 1.5);  // the whole wave plays
+        EXPECT_LT(ended - waved, 2.5);
+        EXPECT_NEAR(agent->nextActivationTime, waved + agent->randomDelay, 0.05);
     }
-    EXPECT_GE(waved, 9.9);
-    EXPECT_LE(waved, 30.1);
-    EXPECT_GT(ended, waved);
-    EXPECT_LT(ended - waved, 2.5);
-    EXPECT_GT(agent->nextActivationTime, world->clock().time() + 5);
 }
 
 TEST_F(ShopTest, CoinsOutliveTheVisitAndADamagedFileIsKeptAside) {
