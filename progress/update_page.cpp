@@ -56,11 +56,18 @@ std::optional<VersionPage> parseVersionPage(std::string_view text) {
 }
 
 int CompareVersions(std::string_view a, std::string_view b) {
-    const auto pa = cut(a, "."), pb = cut(b, ".");
+    // Every part is read before any is compared: a bad part is a bad version even when an
+    // earlier part already decides.
+    auto read = [](std::string_view v) {
+        std::vector<int32_t> parts;
+        for (auto p : cut(v, ".")) parts.push_back(readPart(p));
+        return parts;
+    };
+    const auto pa = read(a), pb = read(b);
     const size_t n = std::max(pa.size(), pb.size());
     for (size_t i = 0; i < n; ++i) {
-        const int32_t x = i < pa.size() ? readPart(pa[i]) : 0;
-        const int32_t y = i < pb.size() ? readPart(pb[i]) : 0;
+        const int32_t x = i < pa.size() ? pa[i] : 0;
+        const int32_t y = i < pb.size() ? pb[i] : 0;
         if (x > y) return 1;
         if (x < y) return -1;
     }

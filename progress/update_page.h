@@ -23,7 +23,8 @@ class VersionError : public std::runtime_error {
 };
 
 // 1 when a is newer, -1 when b is newer, 0 when equal; missing parts count as 0, so "1.2"
-// equals "1.2.0". Throws VersionError for a part that is not a number or does not fit 32 bits.
+// equals "1.2.0". Throws VersionError for any part that is not a number or does not fit 32 bits,
+// even one after the part that decides.
 int CompareVersions(std::string_view a, std::string_view b);
 
 namespace update_text {

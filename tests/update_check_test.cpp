@@ -29,7 +29,8 @@ TEST(CompareVersionsTest, ComparesPartByPartAsNumbers) {
     // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(progress::CompareVersions(c.a, c.b), c.result) << c.a << " vs " << c.b;
-    for (const char* bad : {"1.3a", "1..2", "", "1.2147483648", "1.-2147483649", "1.0x10"})
+    for (const char* bad :
+         {"1.3a", "1..2", "", "1.2147483648", "1.-2147483649", "1.0x10", "0.4294967296", "2.x"})
         EXPECT_THROW(progress::CompareVersions(bad, "1.0"), progress::VersionError) << bad;
 }
 
@@ -81,7 +82,7 @@ TEST_F(UpdateCheckTest, EveryPageGivesItsResult) {
          "1.2.9",
          std::string(text::kParseFailed) + "版本号中的“3b”不是整数"},
         {"beyond 32 bits",
-         {LoopbackServer::ok("π$1.4294967296$公告")},
+         {LoopbackServer::ok("π$9.4294967296$公告")},
          "1.2.9",
          std::string(text::kParseFailed) + "版本号中的“4294967296”超出了 32 位整数的范围"},
         {"no pi", {LoopbackServer::ok("$1.3.0$公告$")}, "1.2.9", text::kBadFormat},
