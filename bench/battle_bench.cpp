@@ -37,7 +37,7 @@ double threadSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 constexpr double kFrame = 1.0 / 60;
-constexpr int kCrowdLevel = 9;  // a day lawn of five rows with no chooser
+constexpr int kCrowdLevel = 11;  // a night lawn of five rows with no chooser and no dialogue
 
 // A fresh world with every static holder reset and a private data folder, as a new run has.
 struct Run {
@@ -254,10 +254,11 @@ void BM_LevelHeadless(benchmark::State& state) {
     state.counters["us_per_frame"] = frames > 0 ? wall * 1e6 / double(frames) : 0;
     state.counters["game_s"] = game / double(state.iterations());
 }
+// Levels without a dialogue, which would wait for a click.
 BENCHMARK(BM_LevelHeadless)
-    ->Arg(9)
+    ->Arg(11)
     ->Arg(60)
-    ->Arg(243)
+    ->Arg(71)
     ->Iterations(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
