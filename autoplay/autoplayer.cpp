@@ -338,8 +338,8 @@ void Autoplayer::plant(const Board& board, const Decision& d) {
     const Cell* cell = board.cell(d.column, d.row);
     if (!cell) return;
     const eng::Vec2 card = board.cards[d.card].at, at = cell->at;
-    eng::log::info(fmt::format("autoplay: {0} at {1},{2}: {3}", board.cards[d.card].plant, d.column,
-                               d.row, d.why));
+    eng::log::info(fmt::format("autoplay {0:.1f} s, {1} sun: {2} at {3},{4}: {5}", board.time,
+                               board.sun, board.cards[d.card].plant, d.column, d.row, d.why));
     click(card);
     steps_.push_back([this, at](eng::World&, std::vector<Press>& out) {
         if (!inHand()) return;  // the card did not light up after all

@@ -198,7 +198,7 @@ class Planner {
                 if (usable(col, row) && behindFront(col, rows_[row], 2.5f)) {
                     // The first producer of each row before a row is covered; the rest after.
                     const bool firstRound = producers_ < static_cast<float>(rowCount());
-                    offer(firstRound ? 70 - producers_ : 45 - producers_ / 10, card, col, row,
+                    offer(firstRound ? 70 - producers_ : 62 - producers_ / 10, card, col, row,
                           "producer early");
                     return;
                 }
@@ -285,7 +285,8 @@ class Planner {
         for (int row = 0; row < rowCount(); ++row) {
             const RowState& r = rows_[row];
             if (r.front == kNoWalker) continue;
-            for (int col = columns() - 1; col >= 2; --col)
+            // Ahead of the row's shooters, or it only goes off once they are being eaten.
+            for (int col = columns() - 1; col >= std::max(2, r.rightmostShooter + 1); --col)
                 if (usable(col, row) && r.front - columnX(col) >= t_.mineLead) {
                     const bool needed = r.hidden > 0 || r.threat > r.power * t_.threatPerPower;
                     offer(needed ? (r.hidden > 0 ? 74 : 58) : 40, card, col, row,
@@ -328,12 +329,11 @@ class Planner {
         for (int row = 0; row < rowCount(); ++row) {
             const RowState& r = rows_[row];
             if (r.front == kNoWalker || r.front > columnX(columns() - 1) + 0.3f) continue;
-            const bool worth =
-                r.frontHp >= t_.squashMinHp || r.front < t_.emergencyX || r.hidden > 0;
+            const bool worth = r.frontHp >= t_.squashMinHp || inTrouble(r) || r.hidden > 0;
             if (!worth) continue;
             const int col = columnBefore(r.hidden > 0 ? r.hiddenFront : r.front);
             if (col >= 0 && usable(col, row))
-                offer(r.front < t_.emergencyX ? 99 : (r.hidden > 0 ? 80 : 75), card, col, row,
+                offer(inTrouble(r) ? 99 : (r.hidden > 0 ? 80 : 75), card, col, row,
                       "squash a walker");
         }
     }
@@ -355,11 +355,16 @@ class Planner {
         return found;
     }
 
-    // A walker close to the house on a row that cannot stop it: the cell in front of it.
+    // A walker close to the house, or already among the row's shooters: the cell in front of it.
+    bool inTrouble(const RowState& r) const {
+        if (r.front == kNoWalker) return false;
+        if (r.front <= t_.emergencyX) return true;
+        return r.rightmostShooter >= 0 && r.front < columnX(r.rightmostShooter) + 0.45f;
+    }
     void emergency(int card, float score, const char* why) {
         for (int row = 0; row < rowCount(); ++row) {
             const RowState& r = rows_[row];
-            if (r.front > t_.emergencyX) continue;
+            if (!inTrouble(r)) continue;
             const int col = columnBefore(r.front);
             if (col >= 0 && usable(col, row)) offer(score, card, col, row, why);
         }
