@@ -224,7 +224,7 @@ int GameSession::start(const Options& o) {
     return kRunning;
 }
 
-bool GameSession::frame(bool mayThrottle) {
+bool GameSession::frame(bool mayThrottle, bool draw) {
     using Clock = State::Clock;
     auto& st = *state_;
     const auto& o = st.o;
@@ -262,7 +262,7 @@ bool GameSession::frame(bool mayThrottle) {
     world.tick(dt);
     const auto logicEnd = Clock::now();
     eng::audio().update(world.clock().unscaledDeltaTime());
-    st.backend->present(world);
+    if (draw) st.backend->present(world);
     ++st.stats.frames;
     const double frameSeconds = std::chrono::duration<double>(Clock::now() - frameStart).count();
     st.stats.frameTimes.add(frameSeconds);

@@ -23,8 +23,9 @@ class GameSession {
     ~GameSession();
     // kRunning when the first scene is up; otherwise the exit status.
     int start(const Options& options);
-    // One frame; false once the run is over. mayThrottle lets it sleep to keep real time.
-    bool frame(bool mayThrottle = true);
+    // One frame; false once the run is over. mayThrottle lets it sleep to keep real time; a
+    // frame that is not drawn still runs its logic (a fast run draws only now and then).
+    bool frame(bool mayThrottle = true, bool draw = true);
     // Screenshot and report; the exit status.
     int finish();
     const Options& options() const;

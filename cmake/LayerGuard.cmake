@@ -34,12 +34,15 @@ endfunction()
 
 find_path(LAWN_SDL2_HEADER_ROOT SDL2/SDL.h REQUIRED)
 find_path(LAWN_BOX2D_HEADER_ROOT box2d/box2d.h REQUIRED)
-find_path(LAWN_CURL_HEADER_ROOT curl/curl.h PATHS ${CURL_INCLUDE_DIRS} REQUIRED)
-find_path(LAWN_FONTCONFIG_HEADER_ROOT fontconfig/fontconfig.h PATHS ${FONTCONFIG_INCLUDE_DIRS} REQUIRED)
 lawn_guard_headers(${LAWN_SDL2_HEADER_ROOT} SDL2 ALSO_BARE)
 lawn_guard_headers(${LAWN_BOX2D_HEADER_ROOT} box2d)
-lawn_guard_headers(${LAWN_CURL_HEADER_ROOT} curl)
-lawn_guard_headers(${LAWN_FONTCONFIG_HEADER_ROOT} fontconfig)
+if(NOT EMSCRIPTEN)  # the browser build has neither
+  find_path(LAWN_CURL_HEADER_ROOT curl/curl.h PATHS ${CURL_INCLUDE_DIRS} REQUIRED)
+  find_path(LAWN_FONTCONFIG_HEADER_ROOT fontconfig/fontconfig.h PATHS ${FONTCONFIG_INCLUDE_DIRS}
+            REQUIRED)
+  lawn_guard_headers(${LAWN_CURL_HEADER_ROOT} curl)
+  lawn_guard_headers(${LAWN_FONTCONFIG_HEADER_ROOT} fontconfig)
+endif()
 
 # lawn_layer_guard(TARGET): TARGET's sources may not include the engine's libraries.
 function(lawn_layer_guard target)

@@ -4,6 +4,7 @@
 // that is absolute or climbs out with ".." is refused. Writes are atomic: a temporary file in
 // the same folder, flushed, then renamed over the old one.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ namespace eng::files {
 inline constexpr size_t kMaxReadBytes = 4u << 20;
 
 void setDataDir(std::filesystem::path dir);
+// Called after every change this module makes in the data folder (a write, a removal, a file
+// set aside), once it is complete: the browser copies the folder to lasting storage then.
+void setChangeHook(std::function<void()> hook);
 // Empty when no safe folder was found: nothing is read or saved then.
 const std::filesystem::path& dataDir();
 // XDG or HOME; without them a per-user folder under the temporary folder, made 0700 and used

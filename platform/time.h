@@ -7,7 +7,18 @@
 // They stop when their component's object is destroyed or deactivated.
 // Write routines as member functions or free functions; never as capturing lambdas, whose
 // captures die before the routine resumes.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser toolchain's library still keeps coroutines under experimental/.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -144,6 +144,18 @@ std::optional<std::string> readText(std::string_view relative, std::string* why)
     return readRegularFile(*p, kMaxReadBytes, why);
 }
 
+namespace {
+std::function<void()>& changeHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+void changed() {
+    if (changeHook()) changeHook()();
+}
+}  // namespace
+
+void setChangeHook(std::function<void()> hook) { changeHook() = std::move(hook); }
+
 bool writeText(std::string_view relative, std::string_view content) {
     if (dataDir().empty()) {
         log::warn(fmt::format("Not saved (no data folder): {0}", relative));
@@ -190,6 +202,7 @@ bool writeText(std::string_view relative, std::string_view content) {
         ::fsync(dfd);
         ::close(dfd);
     }
+    changed();
     return true;
 }
 
@@ -197,7 +210,8 @@ bool createDirectories(std::string_view relative) {
     auto p = resolve(relative);
     if (!p) return false;
     std::error_code ec;
-    fs::create_directories(*p, ec);
+    bool made = fs::create_directories(*p, ec);
+    if (made) changed();
     return fs::is_directory(*p, ec);
 }
 
@@ -205,7 +219,8 @@ bool removeAll(std::string_view relative) {
     auto p = resolve(relative);
     if (!p || *p == dataDir()) return false;
     std::error_code ec;
-    fs::remove_all(*p, ec);
+    auto removed = fs::remove_all(*p, ec);
+    if (removed > 0 && removed != static_cast<std::uintmax_t>(-1)) changed();
     return !ec;
 }
 
@@ -213,7 +228,9 @@ bool remove(std::string_view relative) {
     auto p = resolve(relative);
     if (!p) return false;
     std::error_code ec;
-    return fs::remove(*p, ec);
+    bool removed = fs::remove(*p, ec);
+    if (removed) changed();
+    return removed;
 }
 
 namespace {
@@ -242,6 +259,7 @@ std::optional<std::string> keepAside(std::string_view relative) {
         if (fs::exists(aside, ec)) continue;
         fs::rename(*p, aside, ec);
         if (ec) return std::nullopt;
+        changed();
         return aside.string();
     }
     return std::nullopt;

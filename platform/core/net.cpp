@@ -135,15 +135,6 @@ void runRequest(HttpGet::Shared& s, double timeoutSeconds) {
 }
 }  // namespace
 
-bool isWebAddress(const std::string& url) {
-    auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
-    if (!starts("http://") && !starts("https://")) return false;
-    if (url.size() > 2048) return false;
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7f) return false;
-    return url.find("://") + 3 < url.size();
-}
-
 HttpGet::HttpGet(std::string url, double timeoutSeconds) : shared_(std::make_shared<Shared>()) {
     shared_->url = std::move(url);
     if (!isWebAddress(shared_->url)) {

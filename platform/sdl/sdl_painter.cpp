@@ -1,7 +1,9 @@
 #include "platform/sdl/sdl_painter.h"
 
 #include <SDL_image.h>
+#ifndef LAWN_FONT_FILE
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +28,10 @@ Uint8 byte(float v) { return Uint8(std::lround(clamp01(v) * 255.f)); }
 
 FontFile lookUpFont() {
     FontFile out;
+#ifdef LAWN_FONT_FILE
+    // The browser build ships its own copy of the font beside the other data.
+    out = {LAWN_FONT_FILE, 0};
+#else
     if (FcConfig* cfg = FcInitLoadConfigAndFonts()) {
         FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(kFontFamily));
         FcConfigSubstitute(cfg, pat, FcMatchPattern);
@@ -48,6 +54,7 @@ FontFile lookUpFont() {
         FcPatternDestroy(pat);
         FcConfigDestroy(cfg);
     }
+#endif
     std::error_code ec;
     if (out.path.empty() && std::filesystem::exists(kFontFallback, ec)) out = {kFontFallback, 0};
     return out;
