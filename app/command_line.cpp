@@ -1,8 +1,11 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -10,12 +13,42 @@ namespace app {
 namespace {
 // One grammar for every number: plain decimal digits, a sign only in front, for reals a fraction
 // and an exponent; no spaces, no hex, no infinity. Out of range is refused, never clamped.
+// Reals are checked against that grammar by hand and then read by strtod: the browser build's
+// library has no floating-point from_chars.
+bool realGrammar(std::string_view s) {
+    size_t i = 0, digits = 0;
+    auto run = [&] {
+        size_t n = 0;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++n;
+        return n;
+    };
+    if (i < s.size() && s[i] == '-') ++i;
+    digits += run();
+    if (i < s.size() && s[i] == '.') ++i, digits += run();
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (run() == 0) return false;
+    }
+    return i == s.size();
+}
+
 template <class N>
 bool parseNumber(std::string_view s, N& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    if (ec != std::errc() || p != s.data() + s.size()) return false;
-    if constexpr (std::is_floating_point_v<N>) return std::isfinite(out);
-    return true;
+    if constexpr (std::is_floating_point_v<N>) {
+        if (!realGrammar(s)) return false;
+        const std::string text(s);
+        char* end = nullptr;
+        errno = 0;
+        const double v = std::strtod(text.c_str(), &end);
+        if (errno == ERANGE || end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+        out = static_cast<N>(v);
+        return true;
+    } else {
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && p == s.data() + s.size();
+    }
 }
 
 constexpr long long kMaxLevel = 100000;

@@ -77,7 +77,8 @@ build_deps() {
   apt-get "${opts[@]}" update
   (cd "$src" && apt-get "${opts[@]}" source --download-only "${SOURCES[@]}" 2>/dev/null)
   for dsc in "$src"/*.dsc; do
-    (cd "$src" && dpkg-source -x --skip-patches "$dsc" >/dev/null)
+    # apt has checked the files against the signed index; the .dsc keys are not installed.
+    (cd "$src" && dpkg-source -x --skip-patches "$dsc" >/dev/null 2>&1) || { echo "web: cannot unpack $dsc" >&2; exit 1; }
   done
   srcdir() { ls -d "$src/$1"-[0-9]*/ | head -1; }
   # The SDL2 stack first (the others find it in the prefix), then the rest side by side.

@@ -30,10 +30,11 @@ void persist() {
     }
     gSyncing = true;
     EM_ASM({
-        FS.syncfs(false, function(err) {
-            if (err) console.warn("lawn-defence: saving in the browser failed", err);
-            Module.ccall("lawnWebSynced", null, [], []);
-        });
+        FS.syncfs(
+            false, function(err) {
+                if (err) console.warn("lawn-defence: saving in the browser failed", err);
+                Module.ccall("lawnWebSynced", null, [], []);
+            });
     });
 }
 
@@ -41,7 +42,11 @@ void end(int status) {
     emscripten_cancel_main_loop();
     std::printf("lawn-defence: finished with status %d\n", status);
     std::fflush(stdout);
-    EM_ASM({ if (Module.lawnFinished) Module.lawnFinished($0); }, status);
+    EM_ASM(
+        {
+            if (Module.lawnFinished) Module.lawnFinished($0);
+        },
+        status);
 }
 
 void step() {
@@ -97,10 +102,11 @@ int main(int argc, char** argv) {
             var dir = UTF8ToString($0);
             FS.mkdir(dir);
             FS.mount(IDBFS, {}, dir);
-            FS.syncfs(true, function(err) {
-                if (err) console.warn("lawn-defence: the saved games could not be read", err);
-                Module.ccall("lawnWebStart", null, [], []);
-            });
+            FS.syncfs(
+                true, function(err) {
+                    if (err) console.warn("lawn-defence: the saved games could not be read", err);
+                    Module.ccall("lawnWebStart", null, [], []);
+                });
         },
         kSaveFolder);
     return 0;

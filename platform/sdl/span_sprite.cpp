@@ -16,7 +16,7 @@ namespace {
 // the blend copies and skips those pixels exactly, and fewer runs cost less than a memcpy each.
 constexpr int kMinOpaqueRun = 8;
 constexpr int kMinGap = 4;
-constexpr int kPrefetchRows = 4;
+[[maybe_unused]] constexpr int kPrefetchRows = 4;  // the SIMD paths read ahead
 
 // The formulas are SDL's own blend loops, so a frame comes out the same as through the renderer.
 // Unmodulated: d + (s - d) * a / 256, two channels at a time in one word (carries and all), and
@@ -316,7 +316,7 @@ void blitRotated(const PixelTarget& t, const PixelImage& img, int x, int y, doub
         int sdx = int((icos * srcX - isin * srcY) + cx - kHalf);
         int sdy = int((icos * srcY + isin * srcX) + cy - kHalf);
         // Only the stretch of the row whose samples fall inside the image.
-        const int x0Clip = x0;
+        [[maybe_unused]] const int x0Clip = x0;  // only the SIMD path needs it
         int r0 = x0, r1 = x1;
         stepsInside(sdx, icos, flipX ? 65536 : 0, (flipX ? sw + 1 : sw) * 65536, r0, r1);
         stepsInside(sdy, isin, flipY ? 65536 : 0, (flipY ? sh + 1 : sh) * 65536, r0, r1);
