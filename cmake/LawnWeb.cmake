@@ -67,4 +67,10 @@ function(lawn_web_page)
     "SHELL:--preload-file ${LAWN_WEB_DATA}/fonts/lawn.ttf@/fonts/lawn.ttf"
     "SHELL:--exclude-file */recipes/*")
   set_property(TARGET lawn-defence APPEND PROPERTY LINK_DEPENDS ${shell} ${pre} ${lib})
+  # The whole font, fetched beside the page only when a typed name needs a letter the cut-down
+  # one lacks.
+  add_custom_command(TARGET lawn-defence POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${LAWN_WEB_DATA}/fonts/full.ttf
+            ${CMAKE_BINARY_DIR}/fonts/full.ttf
+    VERBATIM)
 endfunction()

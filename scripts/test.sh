@@ -26,3 +26,6 @@ fi
 
 # Fuzzing smoke: long runs are for people (scripts/fuzz.sh with more seconds).
 ./scripts/fuzz.sh 20
+
+# The browser build, played to a won level 1 in headless Chromium, saves surviving a reload.
+./scripts/web.sh --test

@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# web.sh [--serve [PORT]]: builds the browser version into build/web (index.html, its wasm and its
-# data). The libraries are built once from Debian's own source packages into a cached prefix
-# ($LAWN_WEB_CACHE, default ~/.cache/lawn-defence/web); later runs only rebuild the game.
-# With --serve it then serves build/web on 127.0.0.1 (gzipped where the browser accepts it).
+# web.sh [--serve [PORT] | --test]: builds the browser version into build/web (index.html, its
+# wasm and its data). The libraries are built once from Debian's own source packages into a cached
+# prefix ($LAWN_WEB_CACHE, default ~/.cache/lawn-defence/web); later runs only rebuild the game.
+# --serve then serves build/web on 127.0.0.1 (gzipped where the browser accepts it); --test plays
+# level 1 in headless Chromium (scripts/web_test.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 serve=""
+test=""
 port=8080
-if [ "${1:-}" = "--serve" ]; then
-  serve=1
-  port=${2:-8080}
-fi
+case "${1:-}" in
+  --serve) serve=1; port=${2:-8080} ;;
+  --test) test=1 ;;
+  "") ;;
+  *) echo "usage: scripts/web.sh [--serve [PORT] | --test]" >&2; exit 2 ;;
+esac
 
 # The browser toolchain and the tools that prepare the page's data, all Debian packages.
 PACKAGES=(emscripten nodejs dpkg-dev vorbis-tools fonttools fonts-wqy-microhei python3 ninja-build cmake)
+[ -n "$test" ] && PACKAGES+=(chromium)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -136,6 +141,11 @@ if ! cmp -s "$chars.new" "$chars" || [ ! -f "$data/fonts/lawn.ttf" ]; then
 else
   rm -f "$chars.new"
 fi
+# The whole first face, for letters typed by the player that the cut-down font lacks.
+if [ ! -f "$data/fonts/full.ttf" ]; then
+  pyftsubset "$font" --font-number=0 --unicodes='*' --glyphs='*' --layout-features='*' \
+    --output-file="$data/fonts/full.ttf"
+fi
 
 # --- the game ---
 if [ ! -f build/web/build.ninja ]; then
@@ -149,8 +159,12 @@ for f in build/web/index.html build/web/index.js build/web/index.wasm build/web/
   gzip -9 -k -f "$f"
   total=$((total + $(stat -c %s "$f.gz")))
 done
+gzip -9 -k -f build/web/fonts/full.ttf  # later, and only when needed
 echo "web: build/web is ready; a first visit downloads $((total / 1024)) KiB gzipped"
 
 if [ -n "$serve" ]; then
   exec python3 scripts/web_serve.py build/web "$port"
+fi
+if [ -n "$test" ]; then
+  exec python3 scripts/web_test.py build/web
 fi

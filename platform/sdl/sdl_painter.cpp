@@ -4,6 +4,11 @@
 #ifndef LAWN_FONT_FILE
 #include <fontconfig/fontconfig.h>
 #endif
+#ifdef LAWN_FONT_FALLBACK_FILE
+#include <emscripten.h>
+
+#include <atomic>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -137,6 +142,10 @@ SdlPainter::~SdlPainter() {
     texts_.clear();
     for (auto& [k, f] : fonts_)
         if (f) TTF_CloseFont(f);
+#ifdef LAWN_FONT_FALLBACK_FILE
+    for (auto& [k, f] : fallbackFonts_)
+        if (f) TTF_CloseFont(f);
+#endif
     if (ttf_) TTF_Quit();
 }
 
@@ -390,8 +399,67 @@ TTF_Font* SdlPainter::font(float sizePx, bool bold) {
     return f;
 }
 
+#ifdef LAWN_FONT_FALLBACK_FILE
+namespace {
+// Fetched from beside the page the first time a text needs it; never part of the first visit.
+std::atomic<int> fallbackState{0};  // 0 not asked, 1 on its way, 2 here, 3 failed
+
+bool allProvided(TTF_Font* f, std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = s[i];
+        Uint32 cp = c;
+        int n = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
+        if (n > 1) cp = c & (0x7f >> n);
+        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (s[i + k] & 0x3f);
+        i += n;
+        if (cp >= 0x20 && !TTF_GlyphIsProvided32(f, cp)) return false;
+    }
+    return true;
+}
+}  // namespace
+
+TTF_Font* SdlPainter::fallbackFont(float sizePx, bool bold) {
+    int state = fallbackState.load();
+    if (state == 0) {
+        fallbackState = 1;
+        emscripten_async_wget(
+            LAWN_FONT_FALLBACK_URL, LAWN_FONT_FALLBACK_FILE, [](const char*) { fallbackState = 2; },
+            [](const char*) {
+                fallbackState = 3;
+                log::warn("The full font could not be fetched; some typed letters show as boxes");
+            });
+        return nullptr;
+    }
+    if (state != 2) return nullptr;
+    if (!fallbackSeen_) {
+        // Texts drawn while it was on its way were measured with boxes.
+        fallbackSeen_ = true;
+        layouts_.clear();
+        texts_.clear();
+    }
+    int size = std::clamp(int(std::lround(sizePx)), 1, 512);
+    auto k = std::make_pair(size, bold);
+    if (auto it = fallbackFonts_.find(k); it != fallbackFonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(LAWN_FONT_FALLBACK_FILE, size);
+    if (f && bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    fallbackFonts_[k] = f;
+    return f;
+}
+#endif
+
+TTF_Font* SdlPainter::fontFor(std::string_view utf8, float sizePx, bool bold) {
+    TTF_Font* f = font(sizePx, bold);
+#ifdef LAWN_FONT_FALLBACK_FILE
+    if (f && !allProvided(f, utf8))
+        if (TTF_Font* full = fallbackFont(sizePx, bold)) return full;
+#else
+    (void)utf8;
+#endif
+    return f;
+}
+
 float SdlPainter::width(std::string_view utf8, float sizePx, bool bold) {
-    if (TTF_Font* f = font(sizePx, bold)) {
+    if (TTF_Font* f = fontFor(utf8, sizePx, bold)) {
         int w = 0, h = 0;
         if (TTF_SizeUTF8(f, std::string(utf8).c_str(), &w, &h) == 0) return float(w);
     }
@@ -441,7 +509,7 @@ SDL_Texture* SdlPainter::textTexture(const richtext::PlacedRun& run, int& tw, in
         th = e->h;
         return e->tex;
     }
-    TTF_Font* f = font(run.sizePx, run.bold);
+    TTF_Font* f = fontFor(run.text, run.sizePx, run.bold);
     if (!f) return nullptr;
     // Rendered white; the run's colour is applied as a colour modulation.
     TTF_SetFontStyle(f, (run.bold ? TTF_STYLE_BOLD : 0) | (run.italic ? TTF_STYLE_ITALIC : 0));

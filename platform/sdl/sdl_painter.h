@@ -111,6 +111,14 @@ class SdlPainter : public Painter, private richtext::Metrics {
     std::unordered_set<std::string> reported_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     bool fontMissing_ = false;
+    // The font for a text: the game's own, or the full one for characters it lacks (typed
+    // names) where the game ships a cut-down font (the browser).
+    TTF_Font* fontFor(std::string_view utf8, float sizePx, bool bold);
+#ifdef LAWN_FONT_FALLBACK_FILE
+    TTF_Font* fallbackFont(float sizePx, bool bold);
+    std::map<std::pair<int, bool>, TTF_Font*> fallbackFonts_;
+    bool fallbackSeen_ = false;
+#endif
     std::unordered_map<std::string, richtext::Layout> layouts_;
     std::vector<SDL_Rect> clips_;
     // Accelerated blur: the reduced copy, reused while its size fits.
