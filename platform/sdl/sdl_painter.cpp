@@ -5,9 +5,11 @@
 #include <fontconfig/fontconfig.h>
 #endif
 #ifdef LAWN_FONT_FALLBACK_FILE
-#include <emscripten.h>
+#include <emscripten/fetch.h>
 
 #include <atomic>
+#include <cstring>
+#include <fstream>
 #endif
 
 #include <algorithm>
@@ -422,25 +424,30 @@ TTF_Font* SdlPainter::fallbackFont(float sizePx, bool bold) {
     int state = fallbackState.load();
     if (state == 0) {
         fallbackState = 1;
-        emscripten_async_wget(
-            LAWN_FONT_FALLBACK_URL, LAWN_FONT_FALLBACK_FILE, [](const char*) { fallbackState = 2; },
-            [](const char*) {
-                fallbackState = 3;
-                log::warn("The full font could not be fetched; some typed letters show as boxes");
-            });
+        emscripten_fetch_attr_t attr;
+        emscripten_fetch_attr_init(&attr);
+        std::strcpy(attr.requestMethod, "GET");
+        attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+        attr.onsuccess = [](emscripten_fetch_t* f) {
+            std::ofstream out(LAWN_FONT_FALLBACK_FILE, std::ios::binary);
+            out.write(f->data, std::streamsize(f->numBytes));
+            fallbackState = out.good() ? 2 : 3;
+            emscripten_fetch_close(f);
+        };
+        attr.onerror = [](emscripten_fetch_t* f) {
+            fallbackState = 3;
+            log::warn("The full font could not be fetched; some typed letters show as boxes");
+            emscripten_fetch_close(f);
+        };
+        emscripten_fetch(&attr, LAWN_FONT_FALLBACK_URL);
         return nullptr;
     }
     if (state != 2) return nullptr;
-    if (!fallbackSeen_) {
-        // Texts drawn while it was on its way were measured with boxes.
-        fallbackSeen_ = true;
-        layouts_.clear();
-        texts_.clear();
-    }
     int size = std::clamp(int(std::lround(sizePx)), 1, 512);
     auto k = std::make_pair(size, bold);
     if (auto it = fallbackFonts_.find(k); it != fallbackFonts_.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(LAWN_FONT_FALLBACK_FILE, size);
+    if (!f) log::warn(fmt::format("The full font does not open: {0}", TTF_GetError()));
     if (f && bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     fallbackFonts_[k] = f;
     return f;
@@ -531,6 +538,15 @@ SDL_Texture* SdlPainter::textTexture(const richtext::PlacedRun& run, int& tw, in
 }
 
 void SdlPainter::drawText(std::string_view utf8, const TextStyle& st, Rect box) {
+#ifdef LAWN_FONT_FALLBACK_FILE
+    if (!fallbackSeen_ && fallbackState.load() == 2) {
+        // Texts laid out while it was on its way were measured, and drawn, with boxes.
+        fallbackSeen_ = true;
+        log::info("The full font is here, for letters the game's own texts do not use");
+        layouts_.clear();
+        texts_.clear();
+    }
+#endif
     if (utf8.empty() || st.color.a <= 0) return;
     if (!font(st.sizePx, st.bold)) return;  // logged once by font()
     const richtext::Layout& lay = layoutFor(utf8, st, st.wrap ? box.w : 0, box.w);
