@@ -83,6 +83,9 @@ def main():
                                         "seconds": "420", "input": script})
         lines = run_page(base + "index.html?" + query, profile,
                          lambda t: t.startswith("lawn-defence: finished"), 240)
+        for t in lines:
+            if t.startswith("lawn-defence: first frame"):
+                print("web test:", t)
         reports = [json.loads(t.replace('\\"', '"')) for t in lines if t.startswith("{")]
         if not reports:
             failures.append("no run report on the console; the last lines were:\n  " +

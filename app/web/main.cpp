@@ -51,6 +51,13 @@ void end(int status) {
 
 void step() {
     using Clock = std::chrono::steady_clock;
+    static int steps = 0;
+    if (++steps == 2) {
+        // The first frame is on the canvas: the time since the page was asked for.
+        EM_ASM({
+            console.log("lawn-defence: first frame at " + Math.round(performance.now()) + " ms");
+        });
+    }
     if (gOptions.fast) {
         const auto start = Clock::now();
         bool more = true;
