@@ -49,6 +49,29 @@ double wavSeconds(const std::filesystem::path& path) {
     return 0;
 }
 
+// The length of an Ogg Vorbis file (the browser build's sounds): the last page's granule
+// position over the rate in the identification header; 0 when it is not one.
+double oggSeconds(const std::filesystem::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    char head[64];
+    if (!f.read(head, sizeof head) || std::memcmp(head, "OggS", 4) != 0) return 0;
+    const unsigned char* id = reinterpret_cast<const unsigned char*>(head) + 28;  // first packet
+    if (id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0) return 0;
+    const uint32_t rate =
+        uint32_t(id[12]) | uint32_t(id[13]) << 8 | uint32_t(id[14]) << 16 | uint32_t(id[15]) << 24;
+    f.seekg(0, std::ios::end);
+    const std::streamoff size = f.tellg();
+    const std::streamoff from = std::max<std::streamoff>(0, size - 65536);
+    std::string tail(size_t(size - from), '\0');
+    f.seekg(from);
+    if (rate == 0 || !f.read(tail.data(), std::streamsize(tail.size()))) return 0;
+    const size_t page = tail.rfind("OggS");
+    if (page == std::string::npos || page + 14 > tail.size()) return 0;
+    uint64_t granule = 0;
+    for (int i = 7; i >= 0; --i) granule = granule << 8 | uint8_t(tail[page + 6 + size_t(i)]);
+    return double(granule) / rate;
+}
+
 // Shared with the channels, which may outlive the device. Sounds are decoded by a worker
 // thread in the order they were asked for, so that loading every effect at start costs the
 // first frame nothing; a sound played before its turn is decoded at once by the player.
@@ -68,6 +91,10 @@ struct Mixer {
     std::thread worker;
 
     void startWorker() {
+#ifdef __EMSCRIPTEN__
+        // The browser build has no threads: each sound is decoded when it is first played.
+        return;
+#endif
         worker = std::thread([this] {
             std::unique_lock lock(mutex);
             for (;;) {
@@ -204,7 +231,8 @@ class MixerAudio : public AudioDevice {
         ClipPtr clip;
         auto path = resources::find(key, ".wav");
         if (!path) path = resources::find(key, ".ogg");
-        const double seconds = path ? wavSeconds(*path) : 0;
+        double seconds = path ? wavSeconds(*path) : 0;
+        if (path && seconds <= 0) seconds = oggSeconds(*path);
         if (path && seconds > 0) {
             // Decoded in the background; the header gives the length now.
             auto c = std::make_shared<SoundClip>();
