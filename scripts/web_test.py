@@ -68,12 +68,35 @@ def run_page(url, profile, until, timeout):
     return lines
 
 
+# The same rule as the desktop's end-to-end scripts: a level's dialogue opens 4.5 s in and takes
+# one click per step and one to close; the rest of the script moves later by that time.
+DIALOGUE_OPENS, FIRST_CLICK, CLICK_EVERY = 4.5, 0.1, 0.05
+
+
+def through_dialogue(level, script):
+    with open(os.path.join(ROOT, "assets/Json/Dialog/LevelDialogs.json"), encoding="utf-8") as f:
+        table = json.load(f)
+    entry = table.get("LevelDialog" + str(level))
+    clicks = len(entry["steps"]) + 1 if entry else 0
+    shift = FIRST_CLICK + CLICK_EVERY * (clicks - 1) + 0.01 if clicks else 0
+    out = [f"{DIALOGUE_OPENS + FIRST_CLICK + CLICK_EVERY * i:.6f} click-px 4 4" for i in range(clicks)]
+    for line in script.splitlines():
+        parts = line.split(" ", 1)
+        try:
+            t = float(parts[0])
+        except ValueError:
+            out.append(line)
+            continue
+        out.append(f"{t + shift:.6f} {parts[1]}" if t >= DIALOGUE_OPENS else line)
+    return "\n".join(out) + "\n"
+
+
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build/web"))
     if not os.path.isfile(os.path.join(build, "index.html")):
         sys.exit("web test: no browser build in " + build + " (run scripts/web.sh)")
     with open(os.path.join(ROOT, "tests/web/level1.txt")) as f:
-        script = f.read()
+        script = through_dialogue(1, f.read())
     server, base = serve(build)
     profile = tempfile.mkdtemp(prefix="lawn-web-test-")
     failures = []
