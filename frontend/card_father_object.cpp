@@ -33,6 +33,8 @@ void CardFatherObject::start() {
     isZombie = 关卡返回代码::图鉴模式 == ::图鉴模式::僵尸图鉴;
     setTitle(isZombie ? "僵尸卡组——基础" : "植物卡组——基础");
     nowGroup = 0;
+    // Opens on the basic group's cards rather than an empty page.
+    if (!(isZombie ? ZombieInroduceCard : PlantInroduceCard).empty()) ChangeGroup(0);
 }
 
 std::vector<int> CardFatherObject::entriesOf(EnvironmentType env) const {

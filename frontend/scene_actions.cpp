@@ -38,9 +38,6 @@ void OpenLink::OpenWebsite() {
     if (!eng::net::openInBrowser(url)) eng::log::warn("无法打开浏览器");
 }
 
-void ComingSoon::act() { 场景间持续存在::ShowNote(feature + "即将开放"); }
-
 LAWN_COMPONENT(SceneSwitcher)
 LAWN_COMPONENT(ExitGame)
 LAWN_COMPONENT(OpenLink)
-LAWN_COMPONENT(ComingSoon)

@@ -1,6 +1,5 @@
 #pragma once
-// Small actions bound to menu buttons: change scene, quit, open the home page, and the honest
-// note of a feature that is not open yet.
+// Small actions bound to menu buttons: change scene, quit, open the home page.
 #include <string>
 
 #include "platform/objects.h"
@@ -42,15 +41,5 @@ class OpenLink : public ButtonAction {
     template <class B>
     static void describe(B& b) {
         b.field("url", &OpenLink::url).op("OpenWebsite", &OpenLink::OpenWebsite);
-    }
-};
-
-class ComingSoon : public ButtonAction {
-  public:
-    std::string feature;  // "图鉴", "成就", ...
-    void act() override;
-    template <class B>
-    static void describe(B& b) {
-        b.field("feature", &ComingSoon::feature);
     }
 };

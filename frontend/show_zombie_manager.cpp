@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "battle/begin_management.h"
+#include "frontend/walker_templates.h"
 #include "platform/animation.h"
 #include "platform/json.h"
 #include "platform/log.h"
@@ -17,7 +17,6 @@
 #include "zombies/zombie.h"
 
 namespace {
-constexpr const char* kTemplateFolder = "Prefabs/Zombies";
 constexpr const char* kScheduleKey = "Json/ZombieData/Level";
 }  // namespace
 
@@ -35,26 +34,11 @@ void ShowZombieManager::start() {
     SpawnZombiesInArea(kShown);
 }
 
-// Every walker template directly under the folder, sorted by key (as the spawner loads them).
 void ShowZombieManager::loadTemplates() {
-    zombies.clear();
+    zombies = walker_templates::loadAll();
     zombiesName.clear();
-    std::vector<std::string> keys;
-    for (const auto& root : eng::resources::roots()) {
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(root / kTemplateFolder, ec)) {
-            if (!e.is_regular_file() || e.path().extension() != ".json") continue;
-            std::string k = std::string(kTemplateFolder) + "/" + e.path().stem().string();
-            if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
-        }
-    }
-    std::sort(keys.begin(), keys.end());
-    for (const auto& k : keys) {
-        auto t = eng::resources::loadTemplate(k);
-        if (!t || t->roots.empty()) continue;
-        zombiesName.emplace(t->roots.front().name, static_cast<int>(zombies.size()));
-        zombies.push_back(t);
-    }
+    for (size_t i = 0; i < zombies.size(); ++i)
+        zombiesName.emplace(zombies[i]->roots.front().name, static_cast<int>(i));
 }
 
 std::vector<int> ShowZombieManager::previewCounts(const std::vector<ShowZombieWeight>& mix, int n) {
@@ -106,7 +90,10 @@ void ShowZombieManager::GenerateZombies(const ShowZombieWeight& weight, int coun
         auto* z = world().spawn(*t, generateArea.get());
         if (!z) continue;
         // A picture: no walking, no biting, not counted, nothing touches it.
-        for (auto* behaviour : z->getComponents<Zombie>()) world().destroy(behaviour);
+        for (auto* behaviour : z->getComponents<Zombie>()) {
+            behaviour->wearArmourForShow();
+            world().destroy(behaviour);
+        }
         std::vector<eng::Collider*> areas;
         z->getComponentsInChildren(areas, true);
         for (auto* a : areas) a->setEnabled(false);

@@ -271,16 +271,8 @@ TEST_F(MenuTest, ResettingTheSlotKeepsTheMarkerAndReloadsTheMenu) {
     EXPECT_EQ(labelText("Adventure/Caption"), "开始冒险");
 }
 
-TEST_F(MenuTest, UnopenedFeaturesSaySoAndAFailedSaveIsToldOnce) {
+TEST_F(MenuTest, AFailedSaveIsToldOnce) {
     ASSERT_TRUE(load("Login"));
-    for (auto [button, note] : {std::pair{"Almanac", "图鉴即将开放"}}) {
-        clickUi(std::string("Canvas/BottomBar/") + button);
-        EXPECT_TRUE(shown("Persistent/Note"));
-        EXPECT_EQ(labelText("Persistent/Note/Text"), note);
-    }
-    EXPECT_EQ(world->sceneName(), "Login");
-    seconds(4);
-    EXPECT_FALSE(shown("Persistent/Note"));
 
     // The data folder turns unwritable: the next save fails and the player is told once.
     std::ofstream(dataDir / "blocker") << "";

@@ -130,6 +130,8 @@ class Zombie : public eng::Component {
     // --- Other operations ---
     void beAshAttacked();
     void loadCone(int loadType);
+    // Puts on the kind's cone, bucket and door without starting the walker: for still pictures.
+    void wearArmourForShow();
     void 变更血量显示(bool show);
     void fadeDisappear();
     void disappear();

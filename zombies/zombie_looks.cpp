@@ -92,6 +92,17 @@ void Zombie::loadCone(int loadType) {
     loadPendant("ZOMBIE_CONE1", "Cone", loadType, coneBroken1, coneBroken2, coneBroken3, coneDrop);
 }
 
+void Zombie::wearArmourForShow() {
+    if (基础僵尸类型 == 2)
+        loadBucket(1);
+    else if (基础僵尸类型 == 1)
+        loadCone(1);
+    if (铁门类僵尸) {
+        buildDoorLists();
+        应用铁门行走显示();
+    }
+}
+
 void Zombie::loadBucket(int loadType) {
     loadPendant("ZOMBIE_BUCKET1", "Bucket", loadType, bucketBroken1, bucketBroken2, bucketBroken3,
                 bucketDrop);

@@ -173,6 +173,13 @@ void Label::paint(const UiPaint& p) {
     shownSize_ = size;
     st.sizePx = size * p.scale;
     if (st.sizePx < 1) return;
+    if (measureHeight &&
+        (text != measuredText_ || box.w != measuredWidth_ || p.scale != measuredScale_)) {
+        measuredText_ = text;
+        measuredWidth_ = box.w;
+        measuredScale_ = p.scale;
+        preferredHeight_ = p.painter.measureText(text, st, wrap ? box.w : 0).y / p.scale;
+    }
     p.painter.drawText(text, st, box);
 }
 

@@ -113,11 +113,16 @@ class Label : public Graphic {
     // Auto-size: shrinks the font (down to minFontSize) until the text fits the rectangle.
     bool autoSize = false;
     float minFontSize = 10;
+    // Measures the wrapped text's height when it is drawn (a scroll content follows it).
+    bool measureHeight = false;
 
     Label() { raycastTarget = false; }
     void paint(const UiPaint& p) override;
     // The font size used by the last drawing (autoSize may have shrunk it).
     float shownFontSize() const { return shownSize_; }
+    // Height of the text wrapped to the rectangle's width, canvas units, as last drawn with
+    // measureHeight on; 0 before that.
+    float preferredHeight() const { return preferredHeight_; }
 
     template <class B>
     static void describe(B& b) {
@@ -131,11 +136,15 @@ class Label : public Graphic {
             .field("bold", &Label::bold)
             .field("lineSpacing", &Label::lineSpacing)
             .field("autoSize", &Label::autoSize)
-            .field("minFontSize", &Label::minFontSize);
+            .field("minFontSize", &Label::minFontSize)
+            .field("measureHeight", &Label::measureHeight);
     }
 
   private:
     float shownSize_ = 0;
+    float preferredHeight_ = 0;
+    std::string measuredText_;
+    float measuredWidth_ = -1, measuredScale_ = 0;
     // Auto-size result for the last text and box, so it is not searched every frame.
     std::string fitText_;
     Vec2 fitBox_{};

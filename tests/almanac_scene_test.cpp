@@ -1,0 +1,210 @@
+// The almanac scene played through the real menu: which book opens, group tabs, cards that
+// fill the panel and stand one still copy on the spot, and pictures hit only where opaque.
+#include <gtest/gtest.h>
+
+#include "frontend/almanac_buttons.h"
+#include "frontend/almanac_cards.h"
+#include "frontend/info_display.h"
+#include "frontend_fixture.h"
+#include "plants/plant.h"
+#include "platform/animation.h"
+#include "zombies/zombie.h"
+
+namespace {
+using frontend_testing::MenuTest;
+
+class AlmanacTest : public MenuTest {
+  protected:
+    // Opens the almanac from the menu's panel: "Plants" or "Zombies".
+    void openFromMenu(const std::string& book) {
+        ASSERT_TRUE(load("Login"));
+        clickUi("Canvas/BottomBar/Almanac");
+        ASSERT_TRUE(shown("Canvas/AlmanacPanel"));
+        clickUi("Canvas/AlmanacPanel/Box/" + book);
+        ASSERT_TRUE(waitForScene("Illustrated", 1));
+        frames(2);
+    }
+    std::vector<eng::GameObject*> cards() {
+        std::vector<eng::GameObject*> out;
+        auto* group = world->find("CardFatherObject/Cards");
+        for (size_t i = 0; group && i < group->childCount(); ++i)
+            if (!group->child(i)->destroyed()) out.push_back(group->child(i));
+        return out;
+    }
+    std::vector<eng::GameObject*> onSpot() {
+        std::vector<eng::GameObject*> out;
+        auto* spot = world->find("ShowSpot");
+        for (size_t i = 0; spot && i < spot->childCount(); ++i)
+            if (!spot->child(i)->destroyed()) out.push_back(spot->child(i));
+        return out;
+    }
+    InfoDisplay* info() { return world->findObjectOfType<InfoDisplay>(); }
+    void clickTab(int group) {
+        clickWorld(world->find("Groups/Group" + std::to_string(group))->position());
+        frames(1);
+    }
+};
+
+TEST_F(AlmanacTest, EachBookOfTheMenuOpensItsAlmanacAndBackLeadsToTheMenu) {
+    struct Case {
+        const char* book;
+        图鉴模式 mode;
+        const char* title;
+        size_t cards;
+    };
+    for (const Case c :
+         {Case{"Zombies", 图鉴模式::僵尸图鉴, "僵尸卡组——基础",
+               ZombieStructManager::GetZombieStructByEnvironment(EnvironmentType::Day).size()},
+          Case{"Plants", 图鉴模式::植物图鉴, "植物卡组——基础",
+               PlantStructManager::GetPlantStructByEnvironment(EnvironmentType::Day).size()}}) {
+        SCOPED_TRACE(c.book);
+        openFromMenu(c.book);
+        EXPECT_EQ(关卡返回代码::图鉴模式, c.mode);
+        EXPECT_EQ(labelText("GroupTitle"), c.title);
+        EXPECT_EQ(cards().size(), c.cards);
+        clickUi("Canvas/Back");
+        ASSERT_TRUE(waitForScene("Login", 1));
+    }
+    // The panel closes again without opening anything.
+    clickUi("Canvas/BottomBar/Almanac");
+    clickUi("Canvas/AlmanacPanel/Box/Close");
+    frames(2);
+    EXPECT_FALSE(shown("Canvas/AlmanacPanel"));
+    EXPECT_FALSE(StaticThingsManagement::打开二级界面);
+    EXPECT_EQ(world->sceneName(), "Login");
+}
+
+TEST_F(AlmanacTest, TabsAndBooksSwitchWhatIsShown) {
+    openFromMenu("Plants");
+    clickTab(1);
+    EXPECT_EQ(labelText("GroupTitle"), "植物卡组——森林");
+    const auto forest = PlantStructManager::GetPlantStructByEnvironment(EnvironmentType::Forest);
+    auto shown = cards();
+    ASSERT_EQ(shown.size(), forest.size());
+    for (size_t k = 0; k < shown.size(); ++k)
+        EXPECT_EQ(shown[k]->getComponent<PlantButtonHandler>()->plantId, forest[k].id);
+
+    // The walker book in the scene reopens it as the walker almanac, on the basic group.
+    clickUi("Canvas/ZombieAlmanac");
+    frames(3);
+    EXPECT_EQ(关卡返回代码::图鉴模式, 图鉴模式::僵尸图鉴);
+    EXPECT_EQ(labelText("GroupTitle"), "僵尸卡组——基础");
+    clickTab(2);
+    EXPECT_EQ(labelText("GroupTitle"), "僵尸卡组——雪地");
+    shown = cards();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2]->getComponent<ZombieButtonHandler>()->Id, 203);
+    clickTab(5);
+    EXPECT_EQ(labelText("GroupTitle"), "此卡组将在后续版本出现");
+    EXPECT_TRUE(cards().empty());
+}
+
+TEST_F(AlmanacTest, ACardFillsThePanelAndTheSpotHoldsOneStillCopy) {
+    openFromMenu("Plants");
+    auto shown = cards();
+    ASSERT_GE(shown.size(), 3u);
+    for (size_t k : {size_t{2}, size_t{0}}) {
+        clickWorld(shown[k]->position());
+        const PlantStruct p = PlantStructManager::GetPlantStructById(
+            shown[k]->getComponent<PlantButtonHandler>()->plantId);
+        EXPECT_EQ(info()->shownName(), p.ChineseName);
+        EXPECT_EQ(info()->shownText(), p.CompletedIntroduction);
+        frames(1);
+        const auto still = onSpot();
+        ASSERT_EQ(still.size(), 1u);
+        EXPECT_EQ(still[0]->name(), p.plantName);
+        EXPECT_TRUE(still[0]->getComponents<Plant>().empty());
+    }
+
+    // A walker copy idles, never walks, and wears its armour.
+    clickUi("Canvas/ZombieAlmanac");
+    frames(3);
+    const auto walkers = cards();
+    auto cone = std::find_if(walkers.begin(), walkers.end(), [](eng::GameObject* c) {
+        return c->getComponent<ZombieButtonHandler>()->Id == 2;
+    });
+    ASSERT_NE(cone, walkers.end());
+    clickWorld((*cone)->position());
+    EXPECT_EQ(info()->shownName(), "路障僵尸");
+    EXPECT_EQ(info()->shownText(), "耐久：270+370（一类）。\n头上的路障可以防御物理打击。");
+    frames(30);
+    const auto still = onSpot();
+    ASSERT_EQ(still.size(), 1u);
+    EXPECT_TRUE(still[0]->getComponents<Zombie>().empty());
+    const eng::Vec2 at = still[0]->position();
+    EXPECT_NEAR(at.x, world->find("ShowSpot")->position().x, 1e-4);
+    auto* animator = still[0]->getComponentInChildren<eng::Animator>(true);
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(animator->getBool("Idle"));
+    auto* armour = world->findIncludingInactive("ShowSpot/ConeZombie");
+    ASSERT_NE(armour, nullptr);
+    std::vector<eng::SpriteRenderer*> parts;
+    armour->getComponentsInChildren(parts, false);
+    EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [](eng::SpriteRenderer* r) {
+        return r->gameObject().name() == "ZOMBIE_CONE1";
+    }));
+}
+
+TEST_F(AlmanacTest, UnknownEntriesAreComingSoonAndAnInertWalkerCardIgnoresClicks) {
+    openFromMenu("Zombies");
+    info()->ShowPlantInfo(12);
+    EXPECT_EQ(info()->shownName(), "敬请期待");
+    EXPECT_EQ(info()->shownText(), "该植物将在后续版本出现。");
+    info()->ShowZombieInfo(20);
+    EXPECT_EQ(info()->shownText(), "该僵尸将在后续版本出现。");
+
+    auto* card = cards().front();
+    card->getComponent<ZombieButtonHandler>()->isZombie = false;
+    clickWorld(card->position());
+    frames(1);
+    EXPECT_TRUE(onSpot().empty());
+    EXPECT_EQ(info()->shownText(), "该僵尸将在后续版本出现。");
+}
+
+// A sprite whose left half is fully transparent.
+float leftHalfClear(std::string_view, eng::Vec2 f) { return f.x < 0.5f ? 0.f : 1.f; }
+
+TEST_F(AlmanacTest, PicturesTakeHitsOnlyOnOpaquePixels) {
+    eng::setSpriteAlphaSampler(leftHalfClear);
+    auto* o = world->createObject("Picture");
+    o->addComponent<eng::RectTransform>();
+    auto* img = o->addComponent<AlphaHitTestImage>();
+    img->sprite = "Sprites/Almanac/PlantBook";  // 260 x 300
+    const eng::Rect r{0, 0, 260, 300};
+    struct Case {
+        float threshold;
+        eng::Vec2 point;
+        bool hit;
+    };
+    for (const Case c :
+         {Case{0.1f, {30, 150}, false}, Case{0.1f, {230, 150}, true}, Case{0.f, {30, 150}, true},
+          Case{1.f, {230, 150}, true},
+          Case{0.1f, {130, 150}, true},  // half way between a clear and a solid pixel
+          Case{0.6f, {130, 150}, false}}) {
+        img->alphaThreshold = c.threshold;
+        EXPECT_EQ(img->hitTest(c.point, r), c.hit) << c.threshold << " " << c.point.x;
+    }
+    // Kept to its aspect in a wide rectangle, the bands beside the picture are not on it.
+    img->alphaThreshold = 0.1f;
+    img->preserveAspect = true;
+    EXPECT_FALSE(img->hitTest({700, 150}, {0, 0, 1000, 300}));  // beside it
+    EXPECT_FALSE(img->hitTest({400, 150}, {0, 0, 1000, 300}));  // its clear half
+    EXPECT_TRUE(img->hitTest({580, 150}, {0, 0, 1000, 300}));
+    img->sprite = "Sprites/Almanac/NoSuchPicture";
+    EXPECT_FALSE(img->hitTest({580, 150}, {0, 0, 1000, 300}));
+
+    // Through the menu: a press on the book's clear half reaches nothing.
+    ASSERT_TRUE(load("Login"));
+    clickUi("Canvas/BottomBar/Almanac");
+    auto px = world->find("Canvas/AlmanacPanel/Box/Plants")
+                  ->getComponent<eng::RectTransform>()
+                  ->pixelRect();
+    clickScreen({px.x + px.w * 0.2f, px.y + px.h / 2});
+    frames(2);
+    EXPECT_EQ(world->sceneName(), "Login");
+    clickScreen({px.x + px.w * 0.8f, px.y + px.h / 2});
+    EXPECT_TRUE(waitForScene("Illustrated", 1));
+    eng::setSpriteAlphaSampler(nullptr);
+}
+
+}  // namespace
