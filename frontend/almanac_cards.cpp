@@ -67,6 +67,8 @@ int PlantButtonHandler::backgroundIndex(EnvironmentType env) {
 void PlantButtonHandler::setEntry(int id, eng::GameObject* showSpot) {
     plantId = id;
     plantSpawnLocation = eng::Ref<eng::GameObject>(showSpot);
+    // Named after its entry, so a script can click it by name.
+    gameObject().setName("AlmanacCard-" + PlantStructManager::GetPlantStructById(id).plantName);
 }
 
 void PlantButtonHandler::start() {
@@ -98,6 +100,7 @@ void PlantButtonHandler::OnButtonClick() {
 void ZombieButtonHandler::setEntry(int id, eng::GameObject* showSpot) {
     Id = id;
     SpawnLocation = eng::Ref<eng::GameObject>(showSpot);
+    gameObject().setName("AlmanacCard-" + ZombieStructManager::GetZombieStructById(id).zombieName);
 }
 
 void ZombieButtonHandler::awake() {

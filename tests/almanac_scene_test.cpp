@@ -207,4 +207,46 @@ TEST_F(AlmanacTest, PicturesTakeHitsOnlyOnOpaquePixels) {
     eng::setSpriteAlphaSampler(nullptr);
 }
 
+TEST(AlmanacEntries, EveryPlantAndWalkerHasAPictureANameAndItsText) {
+    for (const auto& p : PlantStructManager::PlantStructDatabase()) {
+        SCOPED_TRACE(p.plantName);
+        EXPECT_GT(eng::spriteNaturalSize("Sprites/Plants/" + p.plantName).x, 0);
+        EXPECT_FALSE(p.ChineseName.empty());
+        EXPECT_FALSE(p.briefIntroduction.empty());
+        const std::string& t = p.CompletedIntroduction;
+        EXPECT_EQ(t.rfind(p.ChineseName + "：\n植物类型：", 0), 0u) << t;
+        EXPECT_EQ(t.find("所属环境：\n"), std::string::npos) << t;
+        EXPECT_EQ(t.find("<color=green></color>"), std::string::npos) << t;
+        EXPECT_NE(t.find("\n植物能力：<color=green>"), std::string::npos) << t;
+    }
+    for (const auto& z : ZombieStructManager::ZombieStructDatabase()) {
+        SCOPED_TRACE(z.zombieName);
+        EXPECT_GT(eng::spriteNaturalSize(ZombieButtonHandler::kPictureFolder + z.zombieName).x, 0);
+        EXPECT_TRUE(eng::resources::exists("Prefabs/Zombies/" + z.zombieName));
+        EXPECT_FALSE(z.ChineseName.empty());
+        if (z.id != 112) {
+            EXPECT_EQ(z.ZombieIntroduction.rfind("耐久：", 0), 0u) << z.ZombieIntroduction;
+        }
+    }
+    // The texts the game quotes word for word.
+    for (const auto& [id, text] : std::vector<std::pair<int, std::string>>{
+             {1, "耐久：270。\n最平平无奇的僵尸，像你一样。"},
+             {2, "耐久：270+370（一类）。\n头上的路障可以防御物理打击。"},
+             {5, "耐久：270+1100（二类）。\n铁门可以有效抵挡直线攻击，无法防御投掷物攻击。"},
+             {13, "耐久：100。"},
+             {3001,
+              "耐久：1500。\n松塔联动僵尸\n在非啃食状态下持续拥有「隐匿」效果，啃食时失去「隐匿」效"
+              "果，"
+              "结束啃食时获得「隐匿」效果。\n移动与啃咬速度更快。"}})
+        EXPECT_EQ(ZombieStructManager::GetZombieStructById(id).ZombieIntroduction, text) << id;
+    EXPECT_EQ(ZombieStructManager::GetZombieStructById(112).ZombieIntroduction.rfind(
+                  "在受到直射子弹攻击时，只会受到森林豌豆的伤害（可被其他类型伤害攻击）。\n", 0),
+              0u);
+    EXPECT_EQ(PlantStructManager::GetPlantStructById(1).CompletedIntroduction,
+              "豌豆射手：\n植物类型：基础植物\n所属环境：草地-白天\n消耗阳光：75\n基础血量：300\n"
+              "卡牌冷却：7.5秒\n植物能力：<color=green>每1."
+              "4秒向前方发射一颗豌豆子弹，对敌方单体造成20点普通"
+              "伤害。</color>");
+}
+
 }  // namespace
