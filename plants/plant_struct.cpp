@@ -190,6 +190,17 @@ std::vector<PlantStruct> PlantStructManager::MatchPlantStruct(std::string_view f
     return {};
 }
 
+PlantStruct PlantStructManager::GetCardStructByName(std::string_view name) {
+    PlantStruct found = GetPlantStructByName(name);
+    if (!found.plantName.empty() || name != "Present") return found;
+    // The gift box has no almanac page: it becomes one of the catalogue's plants.
+    static const PlantStruct gift{0,         241,        100,
+                                  300,       7.5f,       EnvironmentType::Other,
+                                  "Present", "随机礼盒", "随机变成一种植物",
+                                  {},        false,      ""};
+    return gift;
+}
+
 int32_t PlantStructManager::GetDataBaseLength() {
     return static_cast<int32_t>(PlantStructDatabase().size());
 }

@@ -45,7 +45,8 @@ void collect(eng::GameObject& o, std::vector<Part>& out, int groupLayer, int gro
                        {"flipY", sr->flipY != (scale.y < 0)},
                        {"colour", {c.r, c.g, c.b, c.a}}};
         const int layer = groupLayer >= 0 ? groupLayer : eng::sorting::layerIndex(sr->sortingLayer);
-        const int order = groupLayer >= 0 ? groupOrder * 100000 + sr->sortingOrder : sr->sortingOrder;
+        const int order =
+            groupLayer >= 0 ? groupOrder * 100000 + sr->sortingOrder : sr->sortingOrder;
         out.push_back({layer, order, static_cast<int>(out.size()), std::move(j)});
     }
     for (size_t i = 0; i < o.childCount(); ++i) collect(*o.child(i), out, groupLayer, groupOrder);
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
     for (int id = 0; id < 4000; ++id) {
         const ZombieStruct z = ZombieStructManager::GetZombieStructById(id);
         if (z.id == 0) continue;
-        if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), z.zombieName) == wanted.end())
+        if (!wanted.empty() &&
+            std::find(wanted.begin(), wanted.end(), z.zombieName) == wanted.end())
             continue;
         eng::World world;
         world.makeCurrent();
@@ -69,7 +71,8 @@ int main(int argc, char** argv) {
         }
         world.tick(1.0 / 60);  // the walker's own start puts on its looks
         for (auto* behaviour : walker->getComponents<Zombie>()) world.destroy(behaviour);
-        if (auto* a = walker->getComponentInChildren<eng::Animator>(true); a && a->hasParameter("Idle")) {
+        if (auto* a = walker->getComponentInChildren<eng::Animator>(true);
+            a && a->hasParameter("Idle")) {
             a->setBool("Idle", true);
             if (a->hasParameter("Walk")) a->setBool("Walk", false);
         }
