@@ -15,14 +15,20 @@ namespace {
 using testing_support::lastLine;
 using testing_support::run;
 
-// Up and down through every row from the middle one: w w s s s s w w, again and again.
-std::string sweep(double from, double until, double every, const std::string& between = "") {
-    static const char* kMoves[] = {"w", "w", "s", "s", "s", "s", "w", "w"};
+// Up and down through every row from the middle one, again and again: by the keys
+// (w w s s s s w w) or by the on-screen arrows. `between` goes before each move.
+std::string sweep(double from, double until, double every, const std::string& between = "",
+                  bool onScreen = false) {
+    static const char* kKeys[] = {"key w", "key w", "key s", "key s",
+                                  "key s", "key s", "key w", "key w"};
+    static const char* kButtons[] = {"click-on MoveUp",   "click-on MoveUp",   "click-on MoveDown",
+                                     "click-on MoveDown", "click-on MoveDown", "click-on MoveDown",
+                                     "click-on MoveUp",   "click-on MoveUp"};
     std::ostringstream out;
     int i = 0;
     for (double t = from; t < until; t += every, ++i) {
-        if (!between.empty()) out << t << " key " << between << "\n";
-        out << t + every / 2 << " key " << kMoves[i % 8] << "\n";
+        if (!between.empty()) out << t << " " << between << "\n";
+        out << t + every / 2 << " " << (onScreen ? kButtons : kKeys)[i % 8] << "\n";
     }
     return out.str();
 }
@@ -35,10 +41,18 @@ struct Play {
 
 TEST(MiniGameBinaryTest, SteeredLevelsAreWonAndLeftAloneAreLost) {
     const Play plays[] = {
-        // The torch stump (q) sets each row on fire in turn (e) with the 20000000 sun.
-        {247, "10 key q\n" + sweep(11, 600, 0.6, "e"), "won"},
-        // The mine, three cells to the right, sweeps its column up and down.
+        // The torch stump (q) sets each row on fire in turn (e) with the 20000000 sun; then the
+        // same with the on-screen keys.
+        {247, "10 key q\n" + sweep(11, 600, 0.6, "key e"), "won"},
+        {247, "10 click-on SwitchStump\n" + sweep(11, 600, 0.6, "click-on StumpSkill", true),
+         "won"},
+        // The mine, three cells to the right, sweeps its column up and down: by the keys, by
+        // the on-screen arrows.
         {253, "10 key d\n10.3 key d\n10.6 key d\n" + sweep(11, 600, 0.3), "won"},
+        {253,
+         "10 click-on MoveRight\n10.3 click-on MoveRight\n10.6 click-on MoveRight\n" +
+             sweep(11, 600, 0.3, "", true),
+         "won"},
         {244, "", "lost"},
         {253, "", "lost"},
     };
