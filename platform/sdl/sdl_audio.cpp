@@ -11,7 +11,6 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -88,29 +87,37 @@ struct Mixer {
     std::deque<std::pair<const SoundClip*, std::string>> queue;
     const SoundClip* decoding = nullptr;
     bool stopping = false;
-    std::thread worker;
+    SDL_Thread* worker = nullptr;
 
+    // An SDL thread, not a std::thread: SDL frees what it keeps per thread (the error text a
+    // failed decoding sets) only for threads it made.
     void startWorker() {
 #ifdef __EMSCRIPTEN__
         // The browser build has no threads: each sound is decoded when it is first played.
         return;
 #endif
-        worker = std::thread([this] {
-            std::unique_lock lock(mutex);
-            for (;;) {
-                decoded.wait(lock, [&] { return stopping || !queue.empty(); });
-                if (stopping) return;
-                auto [clip, path] = std::move(queue.front());
-                queue.pop_front();
-                decoding = clip;
-                lock.unlock();
-                Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-                lock.lock();
-                chunks[clip] = chunk;
-                decoding = nullptr;
-                decoded.notify_all();
-            }
-        });
+        worker = SDL_CreateThread(
+            [](void* self) {
+                static_cast<Mixer*>(self)->work();
+                return 0;
+            },
+            "sound decoder", this);
+    }
+    void work() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            decoded.wait(lock, [&] { return stopping || !queue.empty(); });
+            if (stopping) return;
+            auto [clip, path] = std::move(queue.front());
+            queue.pop_front();
+            decoding = clip;
+            lock.unlock();
+            Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+            lock.lock();
+            chunks[clip] = chunk;
+            decoding = nullptr;
+            decoded.notify_all();
+        }
     }
     void stopWorker() {
         {
@@ -118,7 +125,8 @@ struct Mixer {
             stopping = true;
         }
         decoded.notify_all();
-        if (worker.joinable()) worker.join();
+        if (worker) SDL_WaitThread(worker, nullptr);
+        worker = nullptr;
     }
     void enqueue(const SoundClip* clip, std::string path) {
         {
