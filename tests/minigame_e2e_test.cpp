@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -26,11 +27,14 @@ std::string sweep(double from, double until, double every, const std::string& be
     static const char* kButtons[] = {"click-on MoveUp",   "click-on MoveUp",   "click-on MoveDown",
                                      "click-on MoveDown", "click-on MoveDown", "click-on MoveDown",
                                      "click-on MoveUp",   "click-on MoveUp"};
+    const char* const* moves = onScreen ? kButtons : kKeys;
     std::ostringstream out;
-    int i = 0;
-    for (double t = from; t < until; t += every, ++i) {
+    // Counted in whole steps, so that the times do not drift and the index stays in range.
+    const long steps = std::lround(std::ceil((until - from) / every));
+    for (long i = 0; i < steps; ++i) {
+        const double t = from + double(i) * every;
         if (!between.empty()) out << t << " " << between << "\n";
-        out << t + every / 2 << " " << (onScreen ? kButtons : kKeys)[i % 8] << "\n";
+        out << t + every / 2 << " " << moves[i % 8] << "\n";
     }
     return out.str();
 }
