@@ -99,25 +99,25 @@ std::optional<Tunables> Tunables::fromJson(const eng::Json& j, std::string& erro
             error = "/plants: expected an object of plant names";
             return std::nullopt;
         }
-        for (const auto& [name, spec] : plants.items()) {
+        for (const auto& [name, entry] : plants.items()) {
             const std::string at = "/plants/" + name;
-            if (!spec.is_object() || !spec.contains("role") || !spec["role"].is_string()) {
+            if (!entry.is_object() || !entry.contains("role") || !entry["role"].is_string()) {
                 error = at + ": expected an object with a role";
                 return std::nullopt;
             }
-            auto role = kRoles.find(spec["role"].get<std::string>());
+            auto role = kRoles.find(entry["role"].get<std::string>());
             if (role == kRoles.end()) {
-                error = at + "/role: unknown role \"" + spec["role"].get<std::string>() + "\"";
+                error = at + "/role: unknown role \"" + entry["role"].get<std::string>() + "\"";
                 return std::nullopt;
             }
             PlantPlan p;
             p.role = role->second;
-            if (!read(spec, "power", p.power, error, at) ||
-                !read(spec, "reach", p.reach, error, at) ||
-                !read(spec, "threshold", p.threshold, error, at))
+            if (!read(entry, "power", p.power, error, at) ||
+                !read(entry, "reach", p.reach, error, at) ||
+                !read(entry, "threshold", p.threshold, error, at))
                 return std::nullopt;
-            if (spec.contains("columns")) {
-                const auto& c = spec["columns"];
+            if (entry.contains("columns")) {
+                const auto& c = entry["columns"];
                 if (!c.is_array() || c.size() != 2 || !c[0].is_number_integer() ||
                     !c[1].is_number_integer() || c[0].get<int>() > c[1].get<int>()) {
                     error = at + "/columns: expected [first, last] columns";
