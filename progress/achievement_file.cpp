@@ -1,14 +1,9 @@
 #include "progress/achievement_file.h"
 
 #include "platform/json.h"
+#include "progress/json_file.h"
 
 namespace progress {
-namespace {
-void say(std::string* why, std::string text) {
-    if (why) *why = std::move(text);
-}
-}  // namespace
-
 const std::vector<Achievement>& defaultAchievements() {
     static const std::vector<Achievement> list = {
         {"百花齐放、百家争鸣", "进入游戏", false},
@@ -32,28 +27,8 @@ void addMissingAchievements(std::vector<Achievement>& list) {
 }
 
 std::optional<std::vector<Achievement>> parseAchievements(std::string_view text, std::string* why) {
-    if (text.size() > kMaxAchievementFileBytes) {
-        say(why, "file too large");
-        return std::nullopt;
-    }
-    eng::Json root = eng::Json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        say(why, "not valid JSON");
-        return std::nullopt;
-    }
-    if (!root.is_object()) {
-        say(why, "the root is not an object");
-        return std::nullopt;
-    }
-    auto list = root.find("achievements");
-    if (list == root.end()) {
-        say(why, "no \"achievements\"");
-        return std::nullopt;
-    }
-    if (!list->is_array()) {
-        say(why, "\"achievements\" is not an array");
-        return std::nullopt;
-    }
+    auto list = rootArray(text, kMaxAchievementFileBytes, "achievements", why);
+    if (!list) return std::nullopt;
     std::vector<Achievement> out;
     size_t index = 0;
     for (const auto& e : *list) {

@@ -4,14 +4,9 @@
 #include <unordered_set>
 
 #include "platform/json.h"
+#include "progress/json_file.h"
 
 namespace progress {
-namespace {
-void say(std::string* why, std::string text) {
-    if (why) *why = std::move(text);
-}
-}  // namespace
-
 std::vector<LevelInfo> defaultLevels() {
     std::vector<LevelInfo> out;
     out.reserve(kDefaultLevelCount);
@@ -20,28 +15,8 @@ std::vector<LevelInfo> defaultLevels() {
 }
 
 std::optional<std::vector<LevelInfo>> parseLevelStatus(std::string_view text, std::string* why) {
-    if (text.size() > kMaxFileBytes) {
-        say(why, "file too large");
-        return std::nullopt;
-    }
-    eng::Json root = eng::Json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        say(why, "not valid JSON");
-        return std::nullopt;
-    }
-    if (!root.is_object()) {
-        say(why, "the root is not an object");
-        return std::nullopt;
-    }
-    auto it = root.find("levels");
-    if (it == root.end()) {
-        say(why, "no \"levels\"");
-        return std::nullopt;
-    }
-    if (!it->is_array()) {
-        say(why, "\"levels\" is not an array");
-        return std::nullopt;
-    }
+    auto it = rootArray(text, kMaxFileBytes, "levels", why);
+    if (!it) return std::nullopt;
     std::vector<LevelInfo> out;
     std::unordered_set<int> seen;
     size_t index = 0;
