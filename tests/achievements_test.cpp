@@ -251,8 +251,18 @@ TEST_F(AchievementListTest, RowsAreGoldWhenDoneGreyWhenOpenAndFollowEachSave) {
     EXPECT_EQ(rows[3].first, "9990");
     EXPECT_EQ(rows[3].second, gold);
 
+    // Scrolled down, then left: the list glides back to its top over 0.8 s and stops there.
+    auto* scroll =
+        world->find("AchievementScreen/Screen/Box/List")->getComponent<eng::ScrollView>();
+    scroll->setVerticalNormalizedPosition(0);
     clickUi("AchievementScreen/Screen/Box/Close");
     EXPECT_FALSE(shown("AchievementScreen/Screen"));
+    EXPECT_FALSE(scroll->vertical);
+    seconds(0.4);
+    EXPECT_GT(scroll->verticalNormalizedPosition(), 0.2f);
+    EXPECT_LT(scroll->verticalNormalizedPosition(), 0.8f);
+    seconds(0.5);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1);
 }
 
 TEST_F(AchievementListTest, ContentHeightAndFirstRowFollowThePitch) {
