@@ -2,6 +2,7 @@
 
 #include "battle/game_management.h"
 #include "battle/plant_management.h"
+#include "battle/static_things.h"
 #include "dialogue/dialog_script.h"
 #include "dialogue/neighbour.h"
 #include "dialogue/speech_bubble.h"
@@ -32,7 +33,11 @@ void DialogLevel::update() {
 }
 
 void DialogLevel::tick(const DialogScript& script) {
-    if (!world().input().pointerDown()) return;
+    // A press meant for an open settings panel is not a click on the dialogue; nor is the press
+    // that closed one, since the panel's button has already hidden it by now.
+    const bool panelOpen = StaticThingsManagement::打开二级界面 || panelWasOpen_;
+    panelWasOpen_ = StaticThingsManagement::打开二级界面;
+    if (panelOpen || !world().input().pointerDown()) return;
     const int steps = static_cast<int>(script.steps.size());
     if (count <= steps) {
         for (const auto& action : script.steps[count - 1]) perform(action);

@@ -52,5 +52,6 @@ class DialogLevel : public eng::Component {
     Neighbour* neighbourOf() const;
 
     bool ended_ = false;
+    bool panelWasOpen_ = false;  // a secondary panel was open at the end of the last frame
     eng::Ref<PlantGrid> demoCell_;
 };

@@ -14,6 +14,7 @@
 #include "dialogue/neighbour.h"
 #include "dialogue/speech_bubble.h"
 #include "dialogue/squash_for_dialog.h"
+#include "frontend/settings_panel.h"
 #include "lawn/plant_grid.h"
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -238,6 +239,41 @@ TEST_F(DialogueTest, TheBattleStartsOnceAtTheEndAndThePanelGoesAfterOneAndAHalfS
     EXPECT_FALSE(d->gameObject().activeInHierarchy());
     EXPECT_FALSE(neighbour()->gameObject().activeSelf());  // his leave animation has ended
     EXPECT_EQ(starts, 1);
+}
+
+TEST_F(DialogueTest, PressesOnAnOpenSettingsPanelAreNotDialogueClicks) {
+    ASSERT_NE(openBattle(3), nullptr);
+    auto* d = panel();
+    ASSERT_NE(d, nullptr);
+    click();
+    ASSERT_EQ(d->count, 2);
+    // The panel can be up while the dialogue waits (opened in the frame the pan ended).
+    auto* settings = componentOn<LoginUIManagement>("SettingsCanvas");
+    ASSERT_NE(settings, nullptr);
+    settings->ShowGameSettings();
+    frames(1);
+    auto pressOn = [&](const char* path) {
+        auto* o = world->findIncludingInactive(path);
+        ASSERT_NE(o, nullptr) << path;
+        const eng::Rect r = o->getComponent<eng::RectTransform>()->pixelRect();
+        for (auto kind : {eng::InputEvent::Kind::PointerMove, eng::InputEvent::Kind::PointerDown,
+                          eng::InputEvent::Kind::PointerUp}) {
+            eng::InputEvent e;
+            e.kind = kind;
+            e.screen = {r.x + r.w / 2, r.y + r.h / 2};
+            world->input().feed(e);
+            frames(1);
+        }
+    };
+    const bool collect = GameManagement::CollectSun;
+    pressOn("SettingsCanvas/Panel/Box/CollectSun");
+    EXPECT_NE(GameManagement::CollectSun, collect);  // the press reached the panel
+    pressOn("SettingsCanvas/Panel/Box/Close");
+    EXPECT_FALSE(settings->shown());
+    EXPECT_EQ(d->count, 2);
+    // The next click on the lawn goes on with the dialogue.
+    click();
+    EXPECT_EQ(d->count, 3);
 }
 
 TEST_F(DialogueTest, LevelSixPlantsAPrimitiveStumpAndTurnsItIntoATorchwood) {
