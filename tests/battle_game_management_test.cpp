@@ -233,6 +233,29 @@ TEST_F(BattleTest, MiniGameLevelsWakeTheirControllers) {
     EXPECT_FALSE(gm->TheDreamOfPotatoMine[0]->activeSelf());
 }
 
+TEST_F(BattleTest, MiniGameScreenKeysLeaveWithTheEndScreen) {
+    struct Case {
+        int level;
+        const char* layout;
+        bool won;
+    };
+    for (const Case& c :
+         {Case{244, "StumpDreamTouchLayout", true}, Case{253, "PotatoMineTouchLayout", false}}) {
+        auto* gm = startBattle(c.level);
+        ASSERT_NE(gm, nullptr) << c.level;
+        auto* keys = world->findIncludingInactive(c.layout);
+        ASSERT_NE(keys, nullptr) << c.layout;
+        frames(5);
+        EXPECT_TRUE(keys->activeInHierarchy()) << c.level;
+        if (c.won)
+            gm->win();
+        else
+            gm->gameOver();
+        frames(2);
+        EXPECT_FALSE(keys->activeInHierarchy()) << c.level;
+    }
+}
+
 TEST_F(BattleTest, UnknownLevelRefusesToStartAndGoesBack) {
     ASSERT_NE(startBattle(6), nullptr);
     auto previous = GameManagement::levelData;

@@ -1,5 +1,6 @@
 #include "plants/controlled/touch_controls.h"
 
+#include "battle/game_management.h"
 #include "platform/log.h"
 #include "platform/templates.h"
 #include "platform/ui.h"
@@ -11,6 +12,11 @@ void TouchControls::start() {
     wire(rightButton, "右移动");
     wire(switchButton, "SwitchWoodActiveState");
     wire(skillButton, "Skill");
+}
+
+void TouchControls::update() {
+    auto* gm = GameManagement::instance.get();
+    if (gm && gm->outcome() != GameManagement::Outcome::Running) gameObject().setActive(false);
 }
 
 void TouchControls::wire(const eng::Ref<eng::GameObject>& button, std::string op) {

@@ -12,6 +12,8 @@ class TouchControls : public eng::Component {
     eng::Ref<eng::GameObject> switchButton, skillButton;
 
     void start() override;
+    // The keys leave the screen once the battle is decided, so they never sit on an end screen.
+    void update() override;
 
     template <class B>
     static void describe(B& b) {
