@@ -185,10 +185,14 @@ void drawOverlay(Painter& p, const std::vector<std::string>& lines) {
     float width = 0;
     for (auto& l : lines) width = std::max(width, p.measureText(l, style, 0).x);
     const float line = size * 1.25f;
-    p.fillRect({0, 0, width + size, line * float(lines.size()) + size * 0.5f}, {0, 0, 0, 0.6f});
+    // At the right edge under the top bar's buttons: the seed bank and the sun counter take the
+    // top left, the mowers and the house label the bottom left.
+    const float left = p.size().x - width - size, top = p.size().y * 0.125f;
+    p.fillRect({left, top, width + size, line * float(lines.size()) + size * 0.5f},
+               {0, 0, 0, 0.6f});
     for (size_t i = 0; i < lines.size(); ++i)
         p.drawText(lines[i], style,
-                   {size * 0.5f, size * 0.25f + line * float(i), width + size, line});
+                   {left + size * 0.5f, top + size * 0.25f + line * float(i), width + size, line});
 }
 
 LAWN_COMPONENT(Camera)
