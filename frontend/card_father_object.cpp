@@ -1,6 +1,8 @@
 #include "frontend/card_father_object.h"
 
+#include "frontend/almanac_buttons.h"
 #include "frontend/level_catalogue.h"
+#include "lawn/collider2d_button.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/templates.h"
@@ -69,6 +71,28 @@ void CardFatherObject::ChangeGroup(int Group) {
             entry->setEntry(ids[k], CreateShowPlantPositon.get());
     }
     setTitle(isZombie ? g.zombieTitle : g.plantTitle);
+    markActiveTab();
+}
+
+void CardFatherObject::markActiveTab() {
+    if (activeTabSprite.empty()) return;
+    for (const auto& tab : GroupButtons) {
+        auto* group = tab ? tab->getComponent<GroupBotton>() : nullptr;
+        auto* button = tab ? tab->getComponent<Collider2DButton>() : nullptr;
+        if (!group || !button) continue;
+        // The button's resting picture is what it shows again when the pointer leaves, so the
+        // shown group's tab stays marked through hovers.
+        auto* look = tab->getComponent<eng::SpriteRenderer>();
+        if (!look) continue;
+        const bool active = group->groupCount == nowGroup;
+        if (active && button->normalSprite != activeTabSprite) {
+            ownTabLooks_[tab.get()] = button->normalSprite;
+            button->normalSprite = activeTabSprite;
+        } else if (!active && button->normalSprite == activeTabSprite) {
+            button->normalSprite = ownTabLooks_[tab.get()];
+        }
+        if (!button->isPointerOver) look->sprite = button->normalSprite;
+    }
 }
 
 LAWN_COMPONENT(CardFatherObject)

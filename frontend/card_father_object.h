@@ -1,6 +1,7 @@
 #pragma once
 // The almanac's card browser: one introduction card per catalogue entry of the chosen
 // environment group, plants or walkers, laid out six to a row under a group title.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ class CardFatherObject : public eng::Component {
     std::string ZombieInroduceCard;  // template key
     eng::Ref<eng::GameObject> CardGroup;
     bool isZombie = false;
+    // The tab of the shown group wears this picture (empty: tabs keep their own look).
+    std::string activeTabSprite;
 
     struct Group {
         EnvironmentType env;
@@ -50,9 +53,13 @@ class CardFatherObject : public eng::Component {
             .field("CreateShowPlantPositon", &CardFatherObject::CreateShowPlantPositon)
             .field("PlantInroduceCard", &CardFatherObject::PlantInroduceCard)
             .field("ZombieInroduceCard", &CardFatherObject::ZombieInroduceCard)
-            .field("CardGroup", &CardFatherObject::CardGroup);
+            .field("CardGroup", &CardFatherObject::CardGroup)
+            .field("activeTabSprite", &CardFatherObject::activeTabSprite);
     }
 
   private:
     void setTitle(const std::string& title);
+    void markActiveTab();
+
+    std::map<const eng::GameObject*, std::string> ownTabLooks_;  // a marked tab's own picture
 };

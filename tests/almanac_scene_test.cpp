@@ -99,6 +99,28 @@ TEST_F(AlmanacTest, TabsAndBooksSwitchWhatIsShown) {
     EXPECT_TRUE(cards().empty());
 }
 
+TEST_F(AlmanacTest, OnlyTheShownGroupsTabIsMarkedAndStaysSoWhenThePointerLeaves) {
+    openFromMenu("Plants");
+    auto look = [&](int group) {
+        return world->find("Groups/Group" + std::to_string(group))
+            ->getComponent<eng::SpriteRenderer>()
+            ->sprite;
+    };
+    const std::string marked = "Sprites/Almanac/TabActive", plain = "Sprites/Almanac/Tab";
+    EXPECT_EQ(look(0), marked);
+    EXPECT_EQ(look(3), plain);
+    clickTab(3);
+    // Away from every tab, so none is lit by the hover.
+    feed(eng::InputEvent::Kind::PointerMove, {640, 100});
+    frames(2);
+    for (int g = 0; g < 8; ++g) EXPECT_EQ(look(g), g == 3 ? marked : plain) << g;
+    clickTab(0);
+    feed(eng::InputEvent::Kind::PointerMove, {640, 100});
+    frames(2);
+    EXPECT_EQ(look(0), marked);
+    EXPECT_EQ(look(3), plain);
+}
+
 TEST_F(AlmanacTest, ACardFillsThePanelAndTheSpotHoldsOneStillCopy) {
     openFromMenu("Plants");
     auto shown = cards();
