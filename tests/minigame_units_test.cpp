@@ -279,24 +279,41 @@ TEST_F(ControlledUnits, TheStumpsTurnWalkerShotsBackWithoutLosingWood) {
         const char* becomes;
         int32_t hurt;
         size_t suns;
+        bool shotFirst;  // the shot is in flight before the stump is there
     } cases[] = {
-        {true, "Prefabs/Bullets/PeaZ", "FirePea", 100, 0},
-        {false, "Prefabs/Bullets/PeaZ", "DiamonPea", 20, 0},
-        {false, "Prefabs/Bullets/FirePea", "DiamonPea", 20, 1},
+        {true, "Prefabs/Bullets/PeaZ", "FirePea", 100, 0, false},
+        {false, "Prefabs/Bullets/PeaZ", "DiamonPea", 20, 0, false},
+        {false, "Prefabs/Bullets/FirePea", "DiamonPea", 20, 1, false},
+        // A plain walker pea also hits the stump it meets; the stump turns it all the same,
+        // whichever of the two hears of the contact first.
+        {true, "Prefabs/Bullets/PeaZ", "FirePea", 100, 0, true},
+        {false, "Prefabs/Bullets/PeaZ", "DiamonPea", 20, 0, true},
+        {false, "Prefabs/Bullets/FirePea", "DiamonPea", 20, 1, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.shot) + (c.torch ? " at the torch" : " at the forest"));
+        SCOPED_TRACE(std::string(c.shot) + (c.torch ? " at the torch" : " at the forest") +
+                     (c.shotFirst ? ", shot first" : ""));
+        StraightBullet* early = nullptr;
+        if (c.shotFirst) {
+            auto* obj = world->spawn(c.shot, at({6, 2}) + eng::Vec2{0, 0.2f}, 0);
+            early = obj->getComponent<StraightBullet>();
+            early->Camp = 1;
+            early->initialize(2);
+            frames(1);
+        }
         auto* unit = stumps({3, 2});
         ASSERT_NE(unit, nullptr);
         if (c.torch) unit->SwitchWoodActiveState();
         frames(1);
         Plant* shown = stump(c.torch ? unit->wood2 : unit->wood1);
         const int32_t hpBefore = shown->血量;
-        auto* obj = world->spawn(c.shot, at({5, 2}) + eng::Vec2{0, 0.2f}, 0);
-        auto* shot = obj->getComponent<StraightBullet>();
-        shot->Camp = 1;  // a walker's
-        shot->initialize(2);
-        seconds(1);
+        if (!early) {
+            auto* obj = world->spawn(c.shot, at({5, 2}) + eng::Vec2{0, 0.2f}, 0);
+            auto* shot = obj->getComponent<StraightBullet>();
+            shot->Camp = 1;  // a walker's
+            shot->initialize(2);
+        }
+        seconds(early ? 1.2 : 1);
         std::vector<StraightBullet*> back;
         for (auto* b : world->findObjectsOfType<StraightBullet>())
             if (!b->gameObject().destroyed()) back.push_back(b);

@@ -5,6 +5,7 @@
 #include "battle/game_management.h"
 #include "environments/forest_slider.h"
 #include "plants/plant.h"
+#include "plants/special/stumps.h"
 #include "platform/animation.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -83,7 +84,8 @@ bool StraightBullet::walkerEligible(Zombie& z, bool testHidden) const {
 void StraightBullet::onTriggerEnter(eng::Collider& other) {
     auto& obj = other.gameObject();
     if (Camp != 0) {
-        if (auto* p = projectiles::ordinaryPlantOf(obj); p && p->row == row && !boomState)
+        if (auto* p = projectiles::ordinaryPlantOf(obj);
+            p && p->row == row && !boomState && !stumps::changes(*p, gameObject()))
             hitPlant(*p);
     } else if (auto* z = walkerOf(&obj); z && walkerEligible(*z, true)) {
         attack(z);

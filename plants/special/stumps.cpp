@@ -45,6 +45,16 @@ eng::GameObject* convert(Plant& stump, eng::GameObject& projectile, const std::s
     w.destroy(&projectile);
     return made;
 }
+
+bool changes(const Plant& plant, const eng::GameObject& projectile) {
+    const bool pea = projectile.compareTag("Pea"), fire = projectile.compareTag("FirePea");
+    if (auto* torch = dynamic_cast<const TorchWood*>(&plant))
+        return pea || (fire && torch->CanCreateDiamonPea);
+    if (dynamic_cast<const DiamonWood*>(&plant) ||
+        dynamic_cast<const SymbioticForestTorchWood*>(&plant))
+        return (pea || fire) && !plant.deathHandled();
+    return false;
+}
 }  // namespace stumps
 
 // ---------------------------------------------------------------- TorchWood

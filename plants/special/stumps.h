@@ -16,6 +16,10 @@ namespace stumps {
 // projectile itself goes away.
 eng::GameObject* convert(Plant& stump, eng::GameObject& projectile, const std::string& tmpl,
                          int32_t row, std::optional<int32_t> hurt = std::nullopt);
+// Whether `plant` is a stump that changes `projectile` (by its tag) when it flies through. A
+// walker's pea does not burst on such a stump: the stump's own contact turns it, whichever of the
+// two is told of the contact first.
+bool changes(const Plant& plant, const eng::GameObject& projectile);
 }  // namespace stumps
 
 class TorchWood : public Plant {
