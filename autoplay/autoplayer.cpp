@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "autoplay/steering.h"
 #include "autoplay/strategy.h"
 #include "battle/game_management.h"
 #include "battle/ui_management.h"
@@ -15,8 +16,6 @@
 #include "lawn/plant_grid.h"
 #include "lawn/planting_management.h"
 #include "lawn/to_be_planted.h"
-#include "plants/controlled/potato_mine_strong.h"
-#include "plants/controlled/stump_controller.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -68,7 +67,7 @@ bool inHand() {
 
 }  // namespace
 
-Autoplayer::Autoplayer(Tunables t) : t_(std::move(t)) {}
+Autoplayer::Autoplayer(Tunables t, SteerTunables s) : t_(std::move(t)), s_(std::move(s)) {}
 
 Board Autoplayer::read(eng::World& world) {
     Board b;
@@ -137,109 +136,15 @@ void Autoplayer::key(eng::Key k) {
     });
 }
 
-namespace {
-// The row a steered unit should go to: where the walker nearest the house walks (for the mine)
-// or where the most walker hit points are (for the stumps, which turn walker peas back).
-const Walker* nearestWalker(const Board& b) {
-    const Walker* best = nullptr;
-    for (const auto& w : b.walkers)
-        if (!best || w.x < best->x) best = &w;
-    return best;
-}
-
-[[maybe_unused]] int rowToHold(const Board& b, bool nearest) {
-    int best = -1;
-    float bestX = 1e9f;
-    std::vector<int> hp(static_cast<size_t>(std::max(b.rows, 1)), 0);
-    for (const auto& w : b.walkers) {
-        if (w.row < 0 || w.row >= b.rows) continue;
-        hp[static_cast<size_t>(w.row)] += w.hp;
-        if (nearest && w.x < bestX) {
-            bestX = w.x;
-            best = w.row;
-        }
-    }
-    if (!nearest)
-        for (int r = 0; r < b.rows; ++r)
-            if (hp[static_cast<size_t>(r)] > 0 &&
-                (best < 0 || hp[static_cast<size_t>(r)] > hp[static_cast<size_t>(best)]))
-                best = r;
-    return best;
-}
-
-float leftmostX(const Board& b) {
-    float x = 1e9f;
-    for (const auto& c : b.cells) x = std::min(x, c.at.x);
-    return x;
-}
-
-int rowOf(const Board& b, eng::Vec2 at) {
-    int row = -1;
-    float best = 1e9f;
-    for (const auto& c : b.cells)
-        if (float d = (c.at - at).length(); d < best) {
-            best = d;
-            row = c.row;
-        }
-    return row;
-}
-}  // namespace
-
-// The mini-games' units: W and S take a unit a row up or down, Q swaps the stumps, E spends
-// sun on the shown stump's skill.
+// The mini-games' unit, steered by its keys (see steering.h). True while it has a unit to mind,
+// which leaves the cards alone for that think.
 bool Autoplayer::steerUnits(eng::World& world, const Board& board) {
-    if (auto mines = world.findObjectsOfType<PotatoMine_Strong>(); !mines.empty()) {
-        PotatoMine_Strong* mine = mines.front();
-        if (mine->isMoving) return true;
-        const int target = rowToHold(board, true);
-        const int row = rowOf(board, mine->gameObject().position());
-        if (target >= 0 && row >= 0 && target != row) {
-            key(target > row ? eng::Key::W : eng::Key::S);
-            return true;
-        }
-        return false;
-    }
-    auto units = world.findObjectsOfType<控制器移动到对应格子>();
-    if (units.empty()) return false;
-    控制器移动到对应格子* unit = units.front();
-    if (unit->isMoving) return true;
-    // Stumps turn walker peas back at the shooters: the forest stump takes fire peas (and makes
-    // sun of them), the torch stump doubles the rest. A walker that does not shoot is left to
-    // the torch stump's fire line, once there is the sun for it.
-    auto shoots = [](const Walker& w) {
-        return w.kind.ends_with("Z") || w.kind.find("Shooter") != std::string::npos ||
-               w.kind.find("Repeater") != std::string::npos;
-    };
-    const bool skill = board.sun >= 控制器移动到对应格子::kSkillCost;
-    const Walker* next = nullptr;
-    for (const auto& w : board.walkers)
-        if ((skill ? !shoots(w) : shoots(w)) && (!next || w.x < next->x)) next = &w;
-    if (!next && skill) next = nearestWalker(board);
-    if (!next) return false;
-    const bool fire = next->kind.find("Fire") != std::string::npos;
-    const bool wantForest = !skill && fire;
-    if (unit->isWood1Active != wantForest) {
-        key(eng::Key::Q);
-        return true;
-    }
-    const int row = rowOf(board, unit->gameObject().position());
-    // A walker at the stump bites instead of shooting: step back so its peas fly again.
-    const float x = unit->gameObject().position().x;
-    for (const auto& w : board.walkers)
-        if (shoots(w) && w.row == row && w.x > x - 0.2f && w.x - x < 1.2f &&
-            x > leftmostX(board) + 0.1f) {
-            key(eng::Key::A);
-            return true;
-        }
-    if (row >= 0 && next->row != row) {
-        key(next->row > row ? eng::Key::W : eng::Key::S);
-        return true;
-    }
-    if (skill) {
-        key(eng::Key::E);
-        return true;
-    }
-    return false;
+    SteerBoard view = readSteering(world, board);
+    if (view.unit == SteerBoard::Unit::None) return false;
+    SteerMove m = steer(view, s_);
+    for (eng::Key k : m.keys) key(k);
+    if (m.any()) eng::log::debug(fmt::format("autoplay {0:.2f} s: {1}", board.time, m.why));
+    return m.any() || view.moving;
 }
 
 void Autoplayer::click(eng::Vec2 at, eng::PointerButton button) {
@@ -272,7 +177,14 @@ std::vector<Press> Autoplayer::frame(eng::World& world) {
         step(world, out);
         return out;
     }
-    if (world.clock().time() + 1e-9 < nextThink_) return out;
+    if (world.clock().time() + 1e-9 < nextThink_) {
+        // A steered unit answers faster than the cards: a pea is met within a fraction of a second.
+        if (world.clock().time() + 1e-9 >= nextSteer_) {
+            nextSteer_ = world.clock().time() + s_.thinkEvery;
+            steerBetween(world);
+        }
+        return out;
+    }
     nextThink_ = world.clock().time() + t_.thinkEvery;
     think(world);
     return out;
@@ -365,6 +277,15 @@ bool Autoplayer::readDialogue(eng::World& world) {
     if (!dialogue || dialogue->ended()) return false;
     click(kAsidePoint);
     return true;
+}
+
+void Autoplayer::steerBetween(eng::World& world) {
+    GameManagement* gm = GameManagement::instance.get();
+    if (!gm || !gm->游戏进行 || wokeAt_ < 0 || !steps_.empty()) return;
+    if (world.clock().time() - wokeAt_ < kBankSettles) return;
+    Board board = read(world);
+    board.time = world.clock().time() - wokeAt_;
+    steerUnits(world, board);
 }
 
 void Autoplayer::think(eng::World& world) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "autoplay/board.h"
+#include "autoplay/steering.h"
 #include "autoplay/strategy.h"
 #include "autoplay/tunables.h"
 #include "platform/input.h"
@@ -30,7 +31,8 @@ struct Press {
 
 class Autoplayer {
   public:
-    explicit Autoplayer(Tunables t = Tunables::shipped());
+    explicit Autoplayer(Tunables t = Tunables::shipped(),
+                        SteerTunables s = SteerTunables::shipped());
 
     // This frame's input, decided from what the world shows now.
     std::vector<Press> frame(eng::World& world);
@@ -50,11 +52,14 @@ class Autoplayer {
     void click(eng::Vec2 at, eng::PointerButton button = eng::PointerButton::Left);
     void key(eng::Key k);
     bool steerUnits(eng::World& world, const Board& board);
+    void steerBetween(eng::World& world);
     void plant(const Board& board, const Decision& d);
 
     Tunables t_;
+    SteerTunables s_;
     std::deque<Step> steps_;  // one a frame
     double nextThink_ = 0;
+    double nextSteer_ = 0;
     double wokeAt_ = -1;
     bool sawBattle_ = false;
     bool over_ = false;
