@@ -193,6 +193,7 @@ void BM_BattleDraw(benchmark::State& state) {
     }
     auto* painter = dynamic_cast<eng::sdl::SdlPainter*>(&canvas->painter());
     const size_t rasterised = painter ? painter->rasterisations() : 0;
+    const size_t turnedBefore = painter ? painter->turnedCache().made() : 0;
     std::vector<double> ms;
     int sinceRewind = 0;
     for (auto _ : state) {
@@ -217,6 +218,11 @@ void BM_BattleDraw(benchmark::State& state) {
         // go.
         state.counters["rasterised"] = double(painter->rasterisations() - rasterised);
         state.counters["cache_MB"] = double(painter->spriteCacheBytes()) / double(1 << 20);
+        // Turned parts kept per angle step, and those made while timed, per frame.
+        const auto& turned = painter->turnedCache();
+        state.counters["turned_MB"] = double(turned.bytes()) / double(1 << 20);
+        state.counters["turned_new"] = benchmark::Counter(double(turned.made() - turnedBefore),
+                                                          benchmark::Counter::kAvgIterations);
     }
 }
 BENCHMARK(BM_BattleDraw)

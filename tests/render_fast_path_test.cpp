@@ -68,6 +68,7 @@ struct Frame {
 // How far apart two frames of the same size are.
 struct Comparison {
     int worst = 0, differing = 0, touched = 0;  // touched: pixels drawn in the first frame
+    int far = 0;                                // pixels more than a few steps apart
     std::string where;
 };
 Comparison compare(const Frame& a, const Frame& b) {
@@ -76,6 +77,7 @@ Comparison compare(const Frame& a, const Frame& b) {
         for (int x = 0; x < a.surface->w; ++x) {
             int d = channelDiff(a.at(x, y), b.at(x, y));
             c.differing += d > 0;
+            c.far += d > 8;
             c.touched += a.at(x, y) != 0;
             if (d > c.worst) {
                 c.worst = d;
@@ -205,6 +207,7 @@ TEST_F(FastSpritePath, TurnsLikeTheRenderer) {
         SCOPED_TRACE(testing::Message() << "budget " << budget);
         Frame before(320, 200, false), after(320, 200, true);
         after.painter->setBudget(budget, budget);
+        after.painter->setTurnedBudget(0);  // every turn at its exact angle
         scene(*before.painter);
         scene(*after.painter);
         SDL_RenderFlush(before.renderer);
@@ -215,6 +218,81 @@ TEST_F(FastSpritePath, TurnsLikeTheRenderer) {
         // SDL's own sampling and blend: a sample can land a rounding step apart now and then.
         EXPECT_LE(c.worst, 1) << c.where;
         EXPECT_LT(c.differing, 320 * 200 / 1000) << c.where;
+    }
+}
+
+// Turned copies kept per angle step against sampling each turn at its exact angle. On a step the
+// copy is the same picture; between steps a point moves at most a quarter pixel, which shows as
+// edge pixels a quarter covered more or less, never as a shifted, mirrored or seamed part.
+TEST_F(FastSpritePath, TurnedCopiesMatchTheExactTurn) {
+    const std::string_view k = "Sprites/Test/Badge";
+    struct Turn {
+        Vec2 at, size;
+        float deg;
+        Color tint;
+        bool fx, fy;
+    };
+    // The painter draws a turn of rot degrees as the angle -rot on screen.
+    auto onStep = [](float deg, Vec2 sz) {
+        return -float(
+            sdl::TurnedCache::stepAngle(-deg, int(std::lround(sz.x)), int(std::lround(sz.y))));
+    };
+    const Vec2 a{80, 48}, b{75, 45};
+    const std::vector<Turn> turns = {
+        {{60, 40}, a, 17, Color::white(), false, false},
+        {{150.3f, 45.7f}, a, -30, Color::white(), false, false},
+        {{240, 40}, b, 133.3f, {1, 0.4f, 0.2f, 1}, false, false},
+        {{60, 120}, a, 250, {1, 1, 1, 0.5f}, true, false},
+        {{150, 120}, b, -2.5f, Color::white(), false, true},
+        {{240, 120}, b, 45, {0.3f, 1, 0.8f, 0.7f}, true, true},
+        {{10, 190}, a, 70, Color::white(), false, false},  // off the frame's edges
+        {{310, 5}, b, -70, Color::white(), true, false},
+        {{200, 170}, a, 359.97f, Color::white(), false, false},  // rounds to upright
+        {{110, 175}, a, 0.4f, Color::white(), true, true},
+    };
+    auto scene = [&](Painter& p, bool stepped) {
+        p.fillRect({160, 0, 160, 200}, {0.2f, 0.5f, 0.3f, 1});
+        for (const Turn& t : turns) {
+            float deg = stepped ? onStep(t.deg, t.size) : t.deg;
+            p.drawSprite(k, t.at, t.size, deg, t.tint, t.fx, t.fy);
+        }
+        p.pushClip({100.5f, 140, 90, 40});
+        p.drawSprite(k, {140, 160}, a, stepped ? onStep(33, a) : 33, Color::white(), true, true);
+        p.popClip();
+    };
+    for (bool stepped : {true, false}) {
+        // A budget of nothing keeps only the copy being drawn.
+        for (size_t budget : {size_t(16) << 20, size_t(1)}) {
+            SCOPED_TRACE(testing::Message()
+                         << (stepped ? "on steps" : "between steps") << ", budget " << budget);
+            Frame exact(320, 200, true), cached(320, 200, true);
+            exact.painter->setTurnedBudget(0);
+            cached.painter->setTurnedBudget(budget);
+            scene(*exact.painter, stepped);
+            scene(*cached.painter, stepped);
+            scene(*exact.painter, stepped);  // a second frame draws from the kept copies
+            scene(*cached.painter, stepped);
+            EXPECT_EQ(exact.painter->turnedCache().made(), 0u);
+            // Kept copies are made once; with no room, once per drawing. Upright ones are not
+            // turned at all.
+            size_t drawn = 1;
+            for (const Turn& t : turns) {
+                float turnsDrawn = (stepped ? onStep(t.deg, t.size) : t.deg) / 360.f;
+                drawn += turnsDrawn != std::floor(turnsDrawn);
+            }
+            EXPECT_EQ(cached.painter->turnedCache().made(), budget > 1 ? drawn : 2 * drawn);
+            EXPECT_LE(cached.painter->turnedCache().bytes(), std::max<size_t>(budget, 64 << 10));
+            Comparison c = compare(exact, cached);
+            EXPECT_GT(c.touched, 320 * 200 / 4);
+            if (stepped) {
+                EXPECT_EQ(c.worst, 0) << c.where;
+            } else {
+                // A quarter of full coverage and a rounding step at worst, and only along the
+                // outlines: inside, a smooth colour moves by a step or two.
+                EXPECT_LE(c.worst, 255 / 4 + 2) << c.where;
+                EXPECT_LT(c.far, c.touched / 40) << c.where;
+            }
+        }
     }
 }
 

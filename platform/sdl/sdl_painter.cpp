@@ -31,6 +31,9 @@ constexpr const char* kFontFallback = "/usr/share/fonts/truetype/wqy/wqy-microhe
 // Marks runs without a colour tag in cached layouts.
 constexpr Color kBaseColor{-1, -1, -1, -1};
 
+// A crowd of a hundred walkers at 1080p keeps about this much of turned rig parts.
+constexpr size_t kTurnedBudget = size_t(64) << 20;
+
 Uint8 byte(float v) { return Uint8(std::lround(clamp01(v) * 255.f)); }
 
 FontFile lookUpFont() {
@@ -130,6 +133,7 @@ void SdlPainter::Cache::clear() {
 SdlPainter::SdlPainter(SDL_Renderer* r, SDL_Surface* target) : r_(r) {
     sprites_.budget = 256u << 20;
     texts_.budget = 64u << 20;
+    turned_.setBudget(kTurnedBudget);
     SDL_RendererInfo info;
     exactSizes_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (exactSizes_ && target && target->format->format == SDL_PIXELFORMAT_ARGB8888 &&
@@ -149,6 +153,11 @@ SdlPainter::~SdlPainter() {
         if (f) TTF_CloseFont(f);
 #endif
     if (ttf_) TTF_Quit();
+}
+
+void SdlPainter::setTurnedBudget(size_t bytes) {
+    turned_.setBudget(bytes);
+    if (bytes == 0) turned_.clear();
 }
 
 void SdlPainter::setBudget(size_t spriteBytes, size_t textBytes) {
@@ -300,7 +309,14 @@ void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Co
             PixelImage img{static_cast<const uint32_t*>(e->argb->pixels), e->argb->w, e->argb->h,
                            e->argb->pitch / 4};
             // Screen y points down, so counter-clockwise is a negative SDL angle.
-            blitRotated(pixelTarget(), img, int(dst.x), int(dst.y), -rot, mod, flipX, flipY);
+            if (turned_.budget() > 0) {
+                const TurnedSprite& ts = turned_.get(keyBuf_, img, -rot, flipX, flipY);
+                if (ts.sprite)
+                    ts.sprite->blit(pixelTarget(), int(dst.x) + ts.dx, int(dst.y) + ts.dy, mod,
+                                    false, false);
+            } else {
+                blitRotated(pixelTarget(), img, int(dst.x), int(dst.y), -rot, mod, flipX, flipY);
+            }
             ++directBlits_;
             sprites_.trim();
             return;

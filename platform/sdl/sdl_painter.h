@@ -17,6 +17,7 @@
 #include "platform/core/richtext.h"
 #include "platform/render.h"
 #include "platform/sdl/span_sprite.h"
+#include "platform/sdl/turned_cache.h"
 
 namespace eng::sdl {
 
@@ -56,6 +57,10 @@ class SdlPainter : public Painter, private richtext::Metrics {
     size_t directBlits() const { return directBlits_; }
     // SVG rasterisations, since creation: a steady frame makes none.
     size_t rasterisations() const { return rasterisations_; }
+    // Turned sprites on the software canvas: copies kept per angle step (see TurnedCache), up to
+    // this many bytes; zero samples every turn at its exact angle.
+    void setTurnedBudget(size_t bytes);
+    const TurnedCache& turnedCache() const { return turned_; }
 
   private:
     struct Entry {
@@ -101,6 +106,7 @@ class SdlPainter : public Painter, private richtext::Metrics {
     bool exactSizes_ = false;
     bool ttf_ = false;
     Cache sprites_, texts_;
+    TurnedCache turned_;
     struct KeyHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

@@ -281,42 +281,60 @@ void stepsInside(int start, int step, int lo, int hi, int& k0, int& k1) {
     k1 = int(std::clamp<int64_t>(to, k0, k1));
 }
 
-// SDL's sampling, to the bit: 16.16 steps from each row's start, bilinear on straight alpha
-// (values in 0..255 wrap as in SDL), the image's last row and column only ever a neighbour.
-void blitRotated(const PixelTarget& t, const PixelImage& img, int x, int y, double angleDeg,
-                 Modulation m, bool flipX, bool flipY) {
-    if (m.a == 0 || img.w < 2 || img.h < 2) return;
-    const float cxf = img.w / 2.0f, cyf = img.h / 2.0f;
+namespace {
+
+// Where a turned copy goes: its box's offset from the image's top-left corner, and its size.
+struct TurnGeometry {
+    int rdx = 0, rdy = 0, rdw = 0, rdh = 0;
+    int icos = 0, isin = 0, cx = 0, cy = 0;
+    float cxf = 0, cyf = 0;
+};
+
+TurnGeometry turnGeometry(const PixelImage& img, double angleDeg) {
+    TurnGeometry g;
+    g.cxf = img.w / 2.0f;
+    g.cyf = img.h / 2.0f;
     const double rad = angleDeg * (std::numbers::pi / 180.0);
     const double sn = std::sin(rad), cs = std::cos(rad);
     // The turned box: corners about the centre, rounded out to whole pixels.
     double minx = 1e9, maxx = -1e9, miny = 1e9, maxy = -1e9;
-    for (double px : {-double(cxf), img.w - double(cxf)})
-        for (double py : {-double(cyf), img.h - double(cyf)}) {
+    for (double px : {-double(g.cxf), img.w - double(g.cxf)})
+        for (double py : {-double(g.cyf), img.h - double(g.cyf)}) {
             double rx = px * cs - py * sn, ry = px * sn + py * cs;
             minx = std::min(minx, rx);
             maxx = std::max(maxx, rx);
             miny = std::min(miny, ry);
             maxy = std::max(maxy, ry);
         }
-    const int rdx = int(std::floor(minx + cxf)), rdy = int(std::floor(miny + cyf));
-    const int rdw = int(std::ceil(maxx + cxf)) - rdx, rdh = int(std::ceil(maxy + cyf)) - rdy;
-    const int icos = int(cs * 65536.0), isin = int(-sn * 65536.0);
-    const int cx = int(cxf * 65536.0), cy = int(cyf * 65536.0);
+    g.rdx = int(std::floor(minx + g.cxf));
+    g.rdy = int(std::floor(miny + g.cyf));
+    g.rdw = int(std::ceil(maxx + g.cxf)) - g.rdx;
+    g.rdh = int(std::ceil(maxy + g.cyf)) - g.rdy;
+    g.icos = int(cs * 65536.0);
+    g.isin = int(-sn * 65536.0);
+    g.cx = int(g.cxf * 65536.0);
+    g.cy = int(g.cyf * 65536.0);
+    return g;
+}
+
+// SDL's sampling, to the bit: 16.16 steps from each row's start, bilinear on straight alpha
+// (values in 0..255 wrap as in SDL), the image's last row and column only ever a neighbour.
+// Each sample that is not clear goes to put(row, rx, sample); the turned box's top-left pixel
+// is row 0 of t at column ox.
+template <class Put>
+void sampleTurned(const PixelTarget& t, const PixelImage& img, const TurnGeometry& g, int ox,
+                  int oy, bool flipX, bool flipY, Put&& put) {
     constexpr int kHalf = 1 << 15;
     const int sw = img.w - 1, sh = img.h - 1;
-    const int ox = x + rdx, oy = y + rdy;  // where the turned box's top-left pixel goes
-    int x0 = std::max(0, t.clipX0 - ox), x1 = std::min(rdw, t.clipX1 - ox);
-    int y0 = std::max(0, t.clipY0 - oy), y1 = std::min(rdh, t.clipY1 - oy);
+    const int icos = g.icos, isin = g.isin;
+    int x0 = std::max(0, t.clipX0 - ox), x1 = std::min(g.rdw, t.clipX1 - ox);
+    int y0 = std::max(0, t.clipY0 - oy), y1 = std::min(g.rdh, t.clipY1 - oy);
     if (x0 >= x1) return;
-    Modulated modulated(m);
-    const bool plain = m.identity();
     for (int ry = y0; ry < y1; ++ry) {
-        double srcX = rdx + 0.5 - cxf, srcY = rdy + ry + 0.5 - cyf;
-        int sdx = int((icos * srcX - isin * srcY) + cx - kHalf);
-        int sdy = int((icos * srcY + isin * srcX) + cy - kHalf);
+        double srcX = g.rdx + 0.5 - g.cxf, srcY = g.rdy + ry + 0.5 - g.cyf;
+        int sdx = int((icos * srcX - isin * srcY) + g.cx - kHalf);
+        int sdy = int((icos * srcY + isin * srcX) + g.cy - kHalf);
         // Only the stretch of the row whose samples fall inside the image.
-        [[maybe_unused]] const int x0Clip = x0;  // only the SIMD path needs it
         int r0 = x0, r1 = x1;
         stepsInside(sdx, icos, flipX ? 65536 : 0, (flipX ? sw + 1 : sw) * 65536, r0, r1);
         stepsInside(sdy, isin, flipY ? 65536 : 0, (flipY ? sh + 1 : sh) * 65536, r0, r1);
@@ -327,7 +345,7 @@ void blitRotated(const PixelTarget& t, const PixelImage& img, int x, int y, doub
 #if defined(__SSE2__)
         if (ry + kPrefetchRows < y1) {
             const char* p = reinterpret_cast<const char*>(row + size_t(kPrefetchRows) * t.pitch);
-            for (int px = x0Clip & ~15; px < x1; px += 16)
+            for (int px = x0 & ~15; px < x1; px += 16)
                 _mm_prefetch(p + size_t(px) * 4, _MM_HINT_T0);
         }
 #endif
@@ -349,7 +367,7 @@ void blitRotated(const PixelTarget& t, const PixelImage& img, int x, int y, doub
             // Four clear neighbours give a clear sample, four equal ones their colour.
             if ((c00 | c01 | c10 | c11) >> 24 == 0) continue;
             if (c00 == c01 && c00 == c10 && c00 == c11) {
-                row[rx] = plain ? blendPixel(c00, row[rx]) : modulated.over(c00, row[rx]);
+                put(row, rx, c00);
                 continue;
             }
             const int ex = sdx & 0xffff, ey = sdy & 0xffff;
@@ -363,9 +381,40 @@ void blitRotated(const PixelTarget& t, const PixelImage& img, int x, int y, doub
             uint32_t out = lerp(24);
             if (out == 0) continue;
             out |= lerp(16) | lerp(8) | lerp(0);
-            row[rx] = plain ? blendPixel(out, row[rx]) : modulated.over(out, row[rx]);
+            put(row, rx, out);
         }
     }
+}
+
+}  // namespace
+
+void blitRotated(const PixelTarget& t, const PixelImage& img, int x, int y, double angleDeg,
+                 Modulation m, bool flipX, bool flipY) {
+    if (m.a == 0 || img.w < 2 || img.h < 2) return;
+    const TurnGeometry g = turnGeometry(img, angleDeg);
+    Modulated modulated(m);
+    if (m.identity())
+        sampleTurned(t, img, g, x + g.rdx, y + g.rdy, flipX, flipY,
+                     [](uint32_t* row, int rx, uint32_t s) { row[rx] = blendPixel(s, row[rx]); });
+    else
+        sampleTurned(
+            t, img, g, x + g.rdx, y + g.rdy, flipX, flipY,
+            [&](uint32_t* row, int rx, uint32_t s) { row[rx] = modulated.over(s, row[rx]); });
+}
+
+TurnedSprite turnSprite(const PixelImage& img, double angleDeg, bool flipX, bool flipY) {
+    TurnedSprite out;
+    if (img.w < 2 || img.h < 2) return out;
+    const TurnGeometry g = turnGeometry(img, angleDeg);
+    if (g.rdw <= 0 || g.rdh <= 0 || g.rdw > 0xffff) return out;
+    std::vector<uint32_t> px(size_t(g.rdw) * size_t(g.rdh), 0u);
+    PixelTarget t{px.data(), g.rdw, 0, 0, g.rdw, g.rdh};
+    sampleTurned(t, img, g, 0, 0, flipX, flipY,
+                 [](uint32_t* row, int rx, uint32_t s) { row[rx] = s; });
+    out.dx = g.rdx;
+    out.dy = g.rdy;
+    out.sprite = std::make_unique<SpanSprite>(px.data(), g.rdw, g.rdh, g.rdw);
+    return out;
 }
 
 }  // namespace eng::sdl

@@ -4,6 +4,7 @@
 // transparent or fully opaque.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace eng::sdl {
@@ -60,5 +61,13 @@ struct PixelImage {
 // on screen about its centre, sampled smoothly, mirrored first by the flips, then blended.
 void blitRotated(const PixelTarget& t, const PixelImage& img, int x, int y, double angleDeg,
                  Modulation m, bool flipX, bool flipY);
+
+// The samples blitRotated() would blend, kept as runs: blitting the sprite unmirrored at
+// (x + dx, y + dy) gives the same pixels as blitRotated() at (x, y) with the same modulation.
+struct TurnedSprite {
+    std::unique_ptr<SpanSprite> sprite;  // null when there is nothing to draw
+    int dx = 0, dy = 0;
+};
+TurnedSprite turnSprite(const PixelImage& img, double angleDeg, bool flipX, bool flipY);
 
 }  // namespace eng::sdl

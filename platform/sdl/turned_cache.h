@@ -1,0 +1,48 @@
+#pragma once
+// Turned copies of sprites, made once per angle step and kept as runs: a rig turns its parts a
+// little every frame, and a run blit costs a fraction of sampling the turn again.
+#include <cstddef>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/sdl/span_sprite.h"
+
+namespace eng::sdl {
+
+class TurnedCache {
+  public:
+    // The angle a turn is drawn at: the nearest of the steps that move the image's corners by
+    // half a pixel each, so no point lands more than a quarter pixel from where the exact angle
+    // puts it.
+    static double stepAngle(double angleDeg, int w, int h);
+
+    // Bytes kept; least recently drawn copies go first, but the newest always stays.
+    void setBudget(size_t bytes);
+    size_t budget() const { return budget_; }
+    size_t bytes() const { return bytes_; }
+    size_t entries() const { return map_.size(); }
+    size_t made() const { return made_; }  // copies made since creation
+
+    // The copy of img (the sprite `key`, which names its pixels) turned by stepAngle(angleDeg)
+    // and mirrored as asked; null sprite when there is nothing to draw. Valid until the next get.
+    const TurnedSprite& get(std::string_view key, const PixelImage& img, double angleDeg,
+                            bool flipX, bool flipY);
+    void clear();
+
+  private:
+    struct Slot {
+        TurnedSprite turned;
+        size_t bytes = 0;
+        std::list<std::string>::iterator lru;
+    };
+    void trim();
+
+    std::unordered_map<std::string, Slot> map_;
+    std::list<std::string> order_;  // most recent first
+    size_t bytes_ = 0, budget_ = 0, made_ = 0;
+    std::string key_;
+};
+
+}  // namespace eng::sdl
