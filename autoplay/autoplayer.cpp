@@ -86,7 +86,11 @@ Board Autoplayer::read(eng::World& world) {
             c.at = grid->gameObject().position();
             c.free = !grid->havePlanted && !grid->hasCrater;
             if (grid->havePlanted)
-                if (Plant* p = grid->nowPlant.get()) c.plant = p->plantStruct.plantName;
+                if (Plant* p = grid->nowPlant.get()) {
+                    c.plant = p->plantStruct.plantName;
+                    if (p->最大血量 > 0)
+                        c.health = static_cast<float>(p->血量) / static_cast<float>(p->最大血量);
+                }
             b.rows = std::max(b.rows, c.row + 1);
             b.columns = std::max(b.columns, c.column + 1);
             b.cells.push_back(std::move(c));
@@ -246,6 +250,16 @@ bool Autoplayer::collectSun(eng::World& world) {
     return false;
 }
 
+// The shovel by its hot key, then a press on the plant.
+void Autoplayer::dig(const Board& board, const Decision& d) {
+    const Cell* cell = board.cell(d.column, d.row);
+    if (!cell) return;
+    eng::log::info(fmt::format("autoplay {0:.1f} s, {1} sun: shovel {2} at {3},{4}: {5}",
+                               board.time, board.sun, cell->plant, d.column, d.row, d.why));
+    key(eng::Key::Num1);
+    click(cell->at);
+}
+
 void Autoplayer::plant(const Board& board, const Decision& d) {
     const Cell* cell = board.cell(d.column, d.row);
     if (!cell) return;
@@ -269,6 +283,24 @@ void Autoplayer::plant(const Board& board, const Decision& d) {
             o.push_back({eng::InputEvent::Kind::PointerUp, at, eng::PointerButton::Right});
         });
     });
+}
+
+// One line a row: what grows on each cell ("." for free, "x" for a crater) and the walkers on
+// it, so a lost battle can be read back from the log.
+void Autoplayer::trace(const Board& board) {
+    eng::log::info(fmt::format("autoplay board {0:.0f} s, {1} sun", board.time, board.sun));
+    for (int row = board.rows - 1; row >= 0; --row) {
+        std::string line;
+        for (int col = 0; col < board.columns; ++col) {
+            const Cell* c = board.cell(col, row);
+            line += !c ? "?" : c->plant.empty() ? (c->free ? "." : "x") : c->plant.substr(0, 6);
+            line += ' ';
+        }
+        line += "|";
+        for (const auto& w : board.walkers)
+            if (w.row == row) line += fmt::format(" {0}@{1:.1f}:{2}", w.kind, w.x, w.hp);
+        eng::log::info(fmt::format("autoplay row {0}: {1}", row, line));
+    }
 }
 
 // The neighbour's lines are clicked through, one press a think.
@@ -298,9 +330,16 @@ void Autoplayer::think(eng::World& world) {
     if (world.clock().time() - wokeAt_ < kBankSettles) return;
     Board board = read(world);
     board.time = world.clock().time() - wokeAt_;
+    if (t_.traceEvery > 0 && board.time >= nextTrace_) {
+        nextTrace_ = board.time + t_.traceEvery;
+        trace(board);
+    }
     if (steerUnits(world, board)) return;
     Decision d = decide(board, t_);
-    if (d.any()) plant(board, d);
+    if (d.dig)
+        dig(board, d);
+    else if (d.any())
+        plant(board, d);
 }
 
 }  // namespace autoplay

@@ -54,6 +54,8 @@ class Autoplayer {
     bool steerUnits(eng::World& world, const Board& board);
     void steerBetween(eng::World& world);
     void plant(const Board& board, const Decision& d);
+    void dig(const Board& board, const Decision& d);
+    void trace(const Board& board);
 
     Tunables t_;
     SteerTunables s_;
@@ -64,6 +66,7 @@ class Autoplayer {
     bool sawBattle_ = false;
     bool over_ = false;
     int pagesTurned_ = 0;
+    double nextTrace_ = 0;
 };
 
 }  // namespace autoplay

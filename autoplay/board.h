@@ -14,6 +14,7 @@ struct Cell {
     eng::Vec2 at{};  // world point to press
     bool free = false;
     std::string plant;  // what grows there, empty when nothing does
+    float health = 1;   // the plant's hit points over its full hit points
 };
 
 struct Walker {

@@ -26,12 +26,16 @@ struct RowState {
     int rightmostShooter = -1;
     bool defender = false;
     bool booster = false;
+    int rightmostPlant = -1;
+    bool trapAhead = false;  // a trap right of every other plant of the row
+    bool roller = false;     // a walker whose ball a trap in front stops
 };
 
 struct Candidate {
     float score = -1;
     int card = -1, column = -1, row = -1;
     const char* why = "";
+    bool dig = false;
 };
 
 class Planner {
@@ -51,12 +55,18 @@ class Planner {
                 r.front = w.x;
                 r.frontHp = w.hp;
             }
+            if (std::find(t.spikeFirst.begin(), t.spikeFirst.end(), w.kind) != t.spikeFirst.end())
+                r.roller = rollers_ = true;
         }
         for (const auto& c : b.cells) {
             if (c.plant.empty() || c.row < 0 || c.row >= b.rows) continue;
-            const PlantPlan* p = t.plan(c.plant);
-            if (!p) continue;
             RowState& r = rows_[c.row];
+            const PlantPlan* p = t.plan(c.plant);
+            if (c.column > r.rightmostPlant) {
+                r.rightmostPlant = c.column;
+                r.trapAhead = p && p->role == Role::Trap;
+            }
+            if (!p) continue;
             switch (p->role) {
                 case Role::Producer:
                     ++producers_;
@@ -70,6 +80,9 @@ class Planner {
                     r.booster = true;
                     break;
                 case Role::Defender:
+                    // A worn defender is as good as gone: a fresh one goes behind it.
+                    if (c.health >= t.defenderWorn) r.defender = true;
+                    break;
                 case Role::Chomper:
                     r.defender = true;
                     break;
@@ -97,11 +110,13 @@ class Planner {
             if (!p) continue;
             consider(static_cast<int>(i), o, *p);
         }
+        if (!b_.wholeColumn) digStopgap();
         Decision d;
-        if (best_.card < 0) return d;
+        if (best_.card < 0 && !best_.dig) return d;
         d.card = best_.card;
         d.column = best_.column;
         d.row = best_.row;
+        d.dig = best_.dig;
         d.why = best_.why;
         if (b_.wholeColumn) d.row = anyFreeRow(d.column);
         return d;
@@ -190,7 +205,20 @@ class Planner {
 
     void producer(int card, const Offer& o, const PlantPlan& p) {
         const float wanted = t_.producersPerRow * static_cast<float>(rowCount());
-        if (producers_ >= wanted || b_.time > t_.producerUntil) return;
+        if (producers_ >= wanted) return;
+        if (b_.time > t_.producerUntil) {
+            // Late on, only lost producers are replaced, up to one a row, from spare sun.
+            if (producers_ >= static_cast<float>(rowCount()) ||
+                b_.sun < o.cost + t_.producerLateSun)
+                return;
+            for (int col = p.columnMin; col <= std::min(p.columnMax, columns() - 1); ++col)
+                for (int row : rowsByNeed(false))
+                    if (usable(col, row) && behindFront(col, rows_[row], 2.5f)) {
+                        offer(46, card, col, row, "replace a lost producer");
+                        return;
+                    }
+            return;
+        }
         // A row under attack with nothing to shoot back comes first.
         if (undefended_ && b_.sun < o.cost + t_.producerFirstSun) return;
         for (int col = p.columnMin; col <= std::min(p.columnMax, columns() - 1); ++col)
@@ -225,11 +253,42 @@ class Planner {
             if (score < 55 && p.power < strongestShooter_) continue;
             // Between two shooters the stronger, when both are lit.
             score += p.power / 100;
+            bool placed = false;
             for (int col = p.columnMin; col <= std::min(p.columnMax, columns() - 1); ++col)
                 if (usable(col, row) && behindFront(col, r)) {
                     offer(score, card, col, row, why);
+                    placed = true;
                     break;
                 }
+            // No room in its columns: a row under attack with nothing takes one further back.
+            if (!placed && r.threat > 0 && r.power <= 0)
+                for (int col = std::min(p.columnMin, columns()) - 1; col >= 0; --col)
+                    if (usable(col, row) && behindFront(col, r, 2.0f)) {
+                        offer(score - 5, card, col, row, "shooter behind a row under attack");
+                        break;
+                    }
+        }
+    }
+
+    // A stopgap in the columns a ready, stronger shooter wants, on a row quiet around it, is dug
+    // up so the shooter can take its cell.
+    void digStopgap() {
+        for (const auto& o : b_.cards) {
+            const PlantPlan* p = t_.plan(o.plant);
+            if (!o.ready || !p || p->role != Role::Shooter || p->stopgap) continue;
+            for (const auto& c : b_.cells) {
+                const PlantPlan* there = c.plant.empty() ? nullptr : t_.plan(c.plant);
+                if (!there || !there->stopgap || there->power >= p->power) continue;
+                if (c.column < p->columnMin || c.column > p->columnMax) continue;
+                if (c.row < 0 || c.row >= rowCount()) continue;
+                const RowState& r = rows_[c.row];
+                if (!behindFront(c.column, r, 2.5f) || r.hidden > 0) continue;
+                bool room = false;
+                for (int col = p->columnMin; col <= std::min(p->columnMax, columns() - 1); ++col)
+                    room = room || usable(col, c.row);
+                if (room) continue;
+                if (35 > best_.score) best_ = {35, -1, c.column, c.row, "dig up a stopgap", true};
+            }
         }
     }
 
@@ -270,6 +329,18 @@ class Planner {
     }
 
     void trap(int card, const PlantPlan& p) {
+        // Rolling balls stop at the first trap: one ahead of every plant of each planted row,
+        // the row the roller walks on first.
+        if (rollers_)
+            for (int row = 0; row < rowCount(); ++row) {
+                const RowState& r = rows_[row];
+                if (r.trapAhead || r.rightmostPlant < 0) continue;
+                for (int col = columns() - 1; col > r.rightmostPlant; --col)
+                    if (usable(col, row) && behindFront(col, r, 0.3f)) {
+                        offer(r.roller ? 88 : 57, card, col, row, "trap ahead of a rolling ball");
+                        break;
+                    }
+            }
         for (int row = 0; row < rowCount(); ++row) {
             const RowState& r = rows_[row];
             if (r.threat <= 0 && r.hidden <= 0) continue;
@@ -394,6 +465,7 @@ class Planner {
     std::vector<RowState> rows_;
     float producers_ = 0;
     float strongestShooter_ = 0;
+    bool rollers_ = false;
     bool undefended_ = false;
     Candidate best_;
 };

@@ -9,10 +9,11 @@
 namespace autoplay {
 
 struct Decision {
-    int card = -1;  // index into Board::cards; -1 for nothing to do
+    int card = -1;  // index into Board::cards; -1 for no planting
     int column = -1, row = -1;
-    std::string why;  // for the log
-    bool any() const { return card >= 0; }
+    bool dig = false;  // take the shovel to the plant on (column, row) instead
+    std::string why;   // for the log
+    bool any() const { return card >= 0 || dig; }
 };
 
 Decision decide(const Board& board, const Tunables& t);

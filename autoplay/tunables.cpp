@@ -29,6 +29,24 @@ bool read(const eng::Json& j, const char* key, T& out, std::string& error, const
     out = v.get<T>();
     return true;
 }
+// A list of names under `key`, when there is one.
+bool readNames(const eng::Json& j, const char* key, std::vector<std::string>& out,
+               std::string& error) {
+    if (!j.contains(key)) return true;
+    const auto& list = j[key];
+    if (!list.is_array()) {
+        error = std::string("/") + key + ": expected a list of names";
+        return false;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].is_string()) {
+            error = std::string("/") + key + "/" + std::to_string(i) + ": expected a name";
+            return false;
+        }
+        out.push_back(list[i].get<std::string>());
+    }
+    return true;
+}
 }  // namespace
 
 const PlantPlan* Tunables::plan(std::string_view plant) const {
@@ -54,26 +72,18 @@ std::optional<Tunables> Tunables::fromJson(const eng::Json& j, std::string& erro
         !read(j, "bombThreshold", t.bombThreshold, error, root) ||
         !read(j, "emergencyX", t.emergencyX, error, root) ||
         !read(j, "squashMinHp", t.squashMinHp, error, root) ||
-        !read(j, "charmMinHp", t.charmMinHp, error, root))
+        !read(j, "charmMinHp", t.charmMinHp, error, root) ||
+        !read(j, "defenderWorn", t.defenderWorn, error, root) ||
+        !read(j, "producerLateSun", t.producerLateSun, error, root) ||
+        !read(j, "traceEvery", t.traceEvery, error, root))
         return std::nullopt;
     if (!(t.thinkEvery > 0)) {
         error = "/thinkEvery: expected a positive number";
         return std::nullopt;
     }
-    if (j.contains("chooserPriority")) {
-        const auto& list = j["chooserPriority"];
-        if (!list.is_array()) {
-            error = "/chooserPriority: expected a list of plant names";
-            return std::nullopt;
-        }
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (!list[i].is_string()) {
-                error = "/chooserPriority/" + std::to_string(i) + ": expected a plant name";
-                return std::nullopt;
-            }
-            t.chooserPriority.push_back(list[i].get<std::string>());
-        }
-    }
+    if (!readNames(j, "chooserPriority", t.chooserPriority, error) ||
+        !readNames(j, "spikeFirst", t.spikeFirst, error))
+        return std::nullopt;
     if (j.contains("chooserQuota")) {
         const auto& q = j["chooserQuota"];
         if (!q.is_object()) {
@@ -116,6 +126,13 @@ std::optional<Tunables> Tunables::fromJson(const eng::Json& j, std::string& erro
                 !read(entry, "reach", p.reach, error, at) ||
                 !read(entry, "threshold", p.threshold, error, at))
                 return std::nullopt;
+            if (entry.contains("stopgap")) {
+                if (!entry["stopgap"].is_boolean()) {
+                    error = at + "/stopgap: expected true or false";
+                    return std::nullopt;
+                }
+                p.stopgap = entry["stopgap"].get<bool>();
+            }
             if (entry.contains("columns")) {
                 const auto& c = entry["columns"];
                 if (!c.is_array() || c.size() != 2 || !c[0].is_number_integer() ||

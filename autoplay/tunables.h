@@ -30,8 +30,9 @@ struct PlantPlan {
     float power = 0;    // shooters: how much of a row's threat it answers
     int columnMin = 0;  // preferred columns, inclusive
     int columnMax = 8;
-    int reach = 1;        // bombs: cells around the target that the blast takes
-    float threshold = 0;  // bombs: walker hit points in reach worth the blast (0: the default)
+    int reach = 1;         // bombs: cells around the target that the blast takes
+    float threshold = 0;   // bombs: walker hit points in reach worth the blast (0: the default)
+    bool stopgap = false;  // shooters: dug up to make room for a stronger one
 };
 
 struct Tunables {
@@ -47,6 +48,10 @@ struct Tunables {
     float emergencyX = -1.2;      // a walker left of this is about to reach the house
     int squashMinHp = 500;
     int charmMinHp = 800;
+    float defenderWorn = 0.35f;   // a defender below this share of its hit points counts as gone
+    double producerLateSun = 50;  // sun kept besides the cost when replacing a lost producer
+    std::vector<std::string> spikeFirst;  // walkers whose rolling balls a trap in front stops
+    double traceEvery = 0;                // game seconds between board lines in the log; 0 for none
     std::vector<std::string> chooserPriority;
     // Cards of a role taken from the chooser before the priority list fills the rest.
     std::map<Role, int> chooserQuota;

@@ -69,6 +69,33 @@ Board grown(Board b, std::vector<std::tuple<int, int, std::string>> plants) {
     return b;
 }
 
+// "shovel" as the expected plant: the shovel is taken to (column, row).
+void check(const Case& c, const autoplay::Tunables& t) {
+    Board b = c.board;
+    for (auto& o : b.cards)
+        if (o.plant == "GatlingPea") o.base = "Repeater";
+    auto d = autoplay::decide(b, t);
+    if (!c.plant) {
+        EXPECT_FALSE(d.any()) << c.what << ": chose "
+                              << (d.dig ? "the shovel" : b.cards[d.card].plant);
+        return;
+    }
+    ASSERT_TRUE(d.any()) << c.what;
+    if (std::string(c.plant) == "shovel")
+        EXPECT_TRUE(d.dig) << c.what << " (" << d.why << ")";
+    else
+        ASSERT_FALSE(d.dig) << c.what << " (" << d.why << ")";
+    if (!d.dig) {
+        EXPECT_EQ(b.cards[d.card].plant, c.plant) << c.what << " (" << d.why << ")";
+    }
+    if (c.column >= 0) {
+        EXPECT_EQ(d.column, c.column) << c.what;
+    }
+    if (c.row >= 0) {
+        EXPECT_EQ(d.row, c.row) << c.what;
+    }
+}
+
 TEST(AutoplayStrategyTest, PlantsWhatTheBoardCallsFor) {
     const auto t = tunables();
     std::vector<std::tuple<int, int, std::string>> shooters;
@@ -105,24 +132,81 @@ TEST(AutoplayStrategyTest, PlantsWhatTheBoardCallsFor) {
          }(),
          nullptr, -1, -1},
     };
-    for (const auto& c : cases) {
-        Board b = c.board;
-        for (auto& o : b.cards)
-            if (o.plant == "GatlingPea") o.base = "Repeater";
-        auto d = autoplay::decide(b, t);
-        if (!c.plant) {
-            EXPECT_FALSE(d.any()) << c.what << ": chose " << b.cards[d.card].plant;
-            continue;
-        }
-        ASSERT_TRUE(d.any()) << c.what;
-        EXPECT_EQ(b.cards[d.card].plant, c.plant) << c.what << " (" << d.why << ")";
-        if (c.column >= 0) {
-            EXPECT_EQ(d.column, c.column) << c.what;
-        }
-        if (c.row >= 0) {
-            EXPECT_EQ(d.row, c.row) << c.what;
-        }
-    }
+    for (const auto& c : cases) check(c, t);
+}
+
+TEST(AutoplayStrategyTest, MendsTheLawnAsItWears) {
+    std::string error;
+    auto parsed = autoplay::Tunables::fromJson(eng::Json::parse(R"({
+        "producersPerRow": 2, "producerUntil": 160, "producerLateSun": 50,
+        "threatPerPower": 400, "defenderColumn": 6, "defenderMinThreat": 300,
+        "defenderWorn": 0.35, "spikeFirst": ["BowlingBallZombie"],
+        "plants": {
+            "SunFlower": {"role": "producer", "columns": [0, 1]},
+            "CommonShooter": {"role": "shooter", "power": 1, "columns": [2, 4]},
+            "SmallPuff": {"role": "shooter", "power": 0.5, "columns": [2, 4], "stopgap": true},
+            "WallNut": {"role": "defender"},
+            "Spikeweed": {"role": "trap", "columns": [5, 7]}
+        }})"),
+                                               error);
+    ASSERT_TRUE(parsed) << error;
+    const auto& t = *parsed;
+    auto roller = [](Board b, int row, float x) {
+        b.walkers.push_back({row, x, 600, false, "BowlingBallZombie"});
+        return b;
+    };
+    auto worn = [](Board b, int column, int row, float health) {
+        for (auto& c : b.cells)
+            if (c.column == column && c.row == row) c.health = health;
+        return b;
+    };
+    auto late = [](Board b, int sun) {
+        b.time = 300;
+        b.sun = sun;
+        return b;
+    };
+    std::vector<std::tuple<int, int, std::string>> puffs;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 2; c <= 4; ++c) puffs.push_back({c, r, "SmallPuff"});
+    std::vector<std::tuple<int, float, int>> close;
+    for (int r = 0; r < 5; ++r) close.push_back({r, 0.5f, 270});
+    const Board guarded = grown(lawn({"WallNut"}), {{2, 3, "CommonShooter"}, {5, 3, "WallNut"}});
+    const Case cases[] = {
+        {"a roller: a trap right of every plant of its row, as far out as there is room",
+         roller(grown(lawn({"Spikeweed"}), {{2, 2, "CommonShooter"}}), 2, 5.2f), "Spikeweed", 8, 2},
+        {"a roller met by a trap on its row: the other planted rows get theirs",
+         roller(grown(lawn({"Spikeweed"}),
+                      {{2, 2, "CommonShooter"}, {8, 2, "Spikeweed"}, {3, 0, "CommonShooter"}}),
+                2, 5.2f),
+         "Spikeweed", 8, 0},
+        {"a worn wall: a fresh one between it and the shooter",
+         worn(walkersOn(guarded, {{3, 1.2f, 640}}), 5, 3, 0.2f), "WallNut", 4, 3},
+        {"a sound wall is enough", walkersOn(guarded, {{3, 1.2f, 640}}), nullptr, -1, -1},
+        {"late on, a row without a producer gets one back from spare sun",
+         late(grown(lawn({"SunFlower"}), {{0, 0, "SunFlower"},
+                                          {0, 1, "SunFlower"},
+                                          {0, 2, "SunFlower"},
+                                          {0, 3, "SunFlower"}}),
+              200),
+         "SunFlower", 0, 4},
+        {"but not from the last sun",
+         late(grown(lawn({"SunFlower"}), {{0, 0, "SunFlower"},
+                                          {0, 1, "SunFlower"},
+                                          {0, 2, "SunFlower"},
+                                          {0, 3, "SunFlower"}}),
+              60),
+         nullptr, -1, -1},
+        {"stopgaps fill the shooter columns: one makes way for a real shooter",
+         grown(lawn({"CommonShooter"}), puffs), "shovel", -1, -1},
+        {"not while walkers are close to them",
+         walkersOn(grown(lawn({"CommonShooter"}), puffs), close), nullptr, -1, -1},
+        {"a row under attack whose shooter columns are taken: a shooter further back",
+         walkersOn(grown(lawn({"CommonShooter"}),
+                         {{2, 0, "WallNut"}, {3, 0, "WallNut"}, {4, 0, "WallNut"}}),
+                   {{0, 4.0f, 270}}),
+         "CommonShooter", 1, 0},
+    };
+    for (const auto& c : cases) check(c, t);
 }
 
 TEST(AutoplayStrategyTest, AWholeColumnCardGoesToAColumnWithRoom) {
