@@ -29,6 +29,7 @@ struct RowState {
     int rightmostPlant = -1;
     bool trapAhead = false;  // a trap right of every other plant of the row
     bool roller = false;     // a walker whose ball a trap in front stops
+    bool held = false;       // the front walker stands at a plant
 };
 
 struct Candidate {
@@ -90,6 +91,12 @@ class Planner {
                     break;
             }
         }
+        for (const auto& c : b.cells)
+            if (!c.plant.empty() && c.row >= 0 && c.row < b.rows) {
+                RowState& r = rows_[c.row];
+                if (r.front != kNoWalker && c.at.x <= r.front + 0.2f && c.at.x >= r.front - 0.8f)
+                    r.held = true;
+            }
         // A booster (a torchwood) lifts what every pea of its row does.
         for (auto& r : rows_)
             if (r.booster) r.power *= 1.8f;
@@ -260,13 +267,32 @@ class Planner {
                     placed = true;
                     break;
                 }
-            // No room in its columns: a row under attack with nothing takes one further back.
-            if (!placed && r.threat > 0 && r.power <= 0)
+            // No room in its columns: a row under attack with nothing takes one further back,
+            // and makes room there with the shovel when it must.
+            if (!placed && r.threat > 0 && r.power <= 0) {
                 for (int col = std::min(p.columnMin, columns()) - 1; col >= 0; --col)
-                    if (usable(col, row) && behindFront(col, r, 2.0f)) {
+                    if (usable(col, row) && behindFront(col, r, fallbackRoom(r))) {
                         offer(score - 5, card, col, row, "shooter behind a row under attack");
+                        placed = true;
                         break;
                     }
+                if (!placed) digForRoom(row);
+            }
+        }
+    }
+
+    // Room behind a walker: more when nothing holds it up.
+    static float fallbackRoom(const RowState& r) { return r.held ? 0.9f : 2.0f; }
+
+    void digForRoom(int row) {
+        const RowState& r = rows_[row];
+        for (int col = 0; col < columns(); ++col) {
+            const Cell* c = b_.cell(col, row);
+            if (!c || c->plant.empty() || !behindFront(col, r, fallbackRoom(r))) continue;
+            const PlantPlan* there = t_.plan(c->plant);
+            if (there && there->role != Role::Producer) continue;
+            if (70 > best_.score) best_ = {70, -1, col, row, "dig up room for a shooter", true};
+            return;
         }
     }
 

@@ -205,6 +205,14 @@ TEST(AutoplayStrategyTest, MendsTheLawnAsItWears) {
                          {{2, 0, "WallNut"}, {3, 0, "WallNut"}, {4, 0, "WallNut"}}),
                    {{0, 4.0f, 270}}),
          "CommonShooter", 1, 0},
+        {"a walker held at a wall on a row with no room at all: a producer makes way",
+         walkersOn(grown(lawn({"CommonShooter"}), {{0, 0, "SunFlower"},
+                                                   {1, 0, "WallNut"},
+                                                   {2, 0, "WallNut"},
+                                                   {3, 0, "WallNut"},
+                                                   {4, 0, "WallNut"}}),
+                   {{0, -1.9f, 270}}),
+         "shovel", 0, 0},
     };
     for (const auto& c : cases) check(c, t);
 }
