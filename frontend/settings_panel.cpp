@@ -92,6 +92,12 @@ void LoginUIManagement::start() {
         });
 }
 
+void LoginUIManagement::update() {
+    if (!HasSpeedSlider || !buttonShow || !buttonShow->activeSelf() || shown()) return;
+    auto* gm = GameManagement::instance.get();
+    if (gm && gm->outcome() != GameManagement::Outcome::Running) buttonShow->setActive(false);
+}
+
 void LoginUIManagement::onDestroy() {
     // The panel closing with its scene must not leave the world thinking a panel is open.
     if (shown()) StaticThingsManagement::打开二级界面 = false;

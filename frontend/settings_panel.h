@@ -20,6 +20,9 @@ class LoginUIManagement : public eng::Component {
     eng::Ref<eng::GameObject> restartButton;  // Button, optional
 
     void start() override;
+    // In battle the menu button leaves once the battle is decided: closing the panel would set
+    // a battle frozen under its loss screen running again.
+    void update() override;
     void onDestroy() override;
     void ShowGameSettings();
     void HideGameSettings();

@@ -79,6 +79,21 @@ TEST_F(SettingsTest, InBattleThePanelPausesAndClosingAppliesTheSpeed) {
     EXPECT_DOUBLE_EQ(world->clock().timeScale(), 2.0);
 }
 
+TEST_F(SettingsTest, AfterALossTheMenuIsGoneAndTheFrozenBattleStaysFrozen) {
+    ASSERT_TRUE(startBattle());
+    GameManagement::instance->gameOver();
+    frames(2);
+    ASSERT_DOUBLE_EQ(world->clock().timeScale(), 0.0);
+    EXPECT_FALSE(shown("SettingsCanvas/MenuButton"));
+    // Neither a click where the button stood nor Escape opens and closes the panel, whose
+    // closing would set the battle's speed running again under the loss screen.
+    clickUi("SettingsCanvas/MenuButton");
+    pressKey(eng::Key::Escape);
+    pressKey(eng::Key::Escape);
+    EXPECT_FALSE(panel("SettingsCanvas")->shown());
+    EXPECT_DOUBLE_EQ(world->clock().timeScale(), 0.0);
+}
+
 TEST_F(SettingsTest, OnTheMenuThePanelEditsTheSettingsWithoutPausing) {
     ASSERT_TRUE(load("Login"));
     auto* p = panel("Settings");
