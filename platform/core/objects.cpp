@@ -5,6 +5,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "platform/core/ui/canvas.h"
 #include "platform/log.h"
 #include "platform/templates.h"
 #include "platform/world.h"
@@ -82,6 +83,7 @@ bool Component::findableAndEnabled(const World& w) const {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (owner_) Canvas::hierarchyChanged(*owner_);
     if (!owner_ || !owner_->activeInHierarchy() || destroyed_ || !awoken_) return;
     if (on && !enabledCalled_) {
         enabledCalled_ = true;
@@ -223,6 +225,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
     Vec2 wp = position();
     float wr = rotation();
     Vec2 ws = lossyScale();
+    Canvas::hierarchyChanged(*this);  // the canvases it leaves
     std::unique_ptr<GameObject> self;
     auto take = [&](std::vector<std::unique_ptr<GameObject>>& v) {
         auto it = std::find_if(v.begin(), v.end(), [&](auto& o) { return o.get() == this; });
@@ -235,6 +238,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
     if (!self) return;
     parent_ = parent;
     (parent ? parent->children_ : world_->roots_).push_back(std::move(self));
+    Canvas::hierarchyChanged(*this);  // and the ones it joins
     if (parent) keepAcrossScenes_ = false;
     if (keepWorldPosition) {
         setPosition(wp);
@@ -260,6 +264,7 @@ void GameObject::setSiblingIndex(int index) {
     auto self = std::move(v[cur]);
     v.erase(v.begin() + cur);
     v.insert(v.begin() + index, std::move(self));
+    Canvas::hierarchyChanged(*this);
 }
 
 GameObject* GameObject::find(std::string_view path) const {
@@ -326,6 +331,7 @@ void GameObject::attach(std::unique_ptr<Component> c, const TypeInfo* type) {
     raw->kind_ = detail::componentKind(typeid(*raw));
     raw->createdFrame_ = world_->clock().frameCount();
     components_.push_back(std::move(c));
+    Canvas::hierarchyChanged(*this);
     world_->registerComponent(raw);
     if (activeInHierarchy_) {
         Ref<Component> alive(raw);
@@ -349,6 +355,7 @@ void GameObject::propagateActive(bool parentActive) {
     bool now = activeSelf_ && parentActive && !pendingDestroy_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    Canvas::hierarchyChanged(*this);
     Ref<GameObject> alive(this);
     if (now) {
         activateComponents();

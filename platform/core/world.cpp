@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <unordered_set>
 
+#include "platform/core/ui/canvas.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -65,6 +66,7 @@ void World::destroy(GameObject* obj, double delay) {
         return;
     }
     obj->pendingDestroy_ = true;
+    Canvas::hierarchyChanged(*obj);
     pendingDestroy_.emplace_back(obj);
 }
 
@@ -76,12 +78,14 @@ void World::destroy(Component* c) {
 void World::destroyImmediate(GameObject* obj) {
     if (!obj) return;
     obj->pendingDestroy_ = true;
+    Canvas::hierarchyChanged(*obj);
     destroyTree(obj);
 }
 
 void World::destroyTree(GameObject* obj, std::vector<GameObject*>* unlinkLater) {
     Ref<GameObject> alive(obj);
     obj->pendingDestroy_ = true;
+    Canvas::hierarchyChanged(*obj);
     // Disable hooks first (children with it), then destroy hooks, then free.
     obj->propagateActive(false);
     if (!alive) return;
@@ -147,6 +151,7 @@ void World::flushDestroyed() {
         comp->life_.end();
         auto& v = comp->owner_->components_;
         auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == comp; });
+        Canvas::hierarchyChanged(*comp->owner_);
         if (it != v.end()) v.erase(it);
     }
     pendingComponentDestroy_.clear();

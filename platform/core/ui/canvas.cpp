@@ -131,6 +131,16 @@ void Canvas::layout(Vec2 screenPx) {
     layoutScreen_ = screenPx;
     nodes_.clear();
     graphics_.clear();
+    parentOf_.clear();
+    rectOf_.clear();
+    seenRects_.clear();
+    seenGroups_.clear();
+    seenPanels_.clear();
+    seenReference_ = referenceResolution;
+    seenMatch_ = screenMatch;
+    seenMatchWidthOrHeight_ = matchWidthOrHeight;
+    seenFitView_ = fitView;
+    hierarchyChanged_ = false;
     Rect area = areaFor(screenPx);
     float k = scaleFor({area.w, area.h});
     Rect root{0, 0, area.w / k, area.h / k};
@@ -141,15 +151,72 @@ void Canvas::layout(Vec2 screenPx) {
         alpha = g->alpha;
         inter = g->interactable;
         blocks = g->blocksRaycasts;
+        seenGroups_.push_back({g, g->alpha, g->interactable, g->blocksRaycasts});
     }
     // The canvas object itself is node 0 (a group or graphic on it applies to everything).
     build(self, -1, root, root, alpha, inter, blocks, nullptr);
+}
+
+bool Canvas::settingsChanged(Vec2 screenPx) const {
+    if (screenPx != layoutScreen_ || referenceResolution != seenReference_ ||
+        screenMatch != seenMatch_ || matchWidthOrHeight != seenMatchWidthOrHeight_ ||
+        fitView != seenFitView_)
+        return true;
+    for (const SeenGroup& s : seenGroups_)
+        if (s.group->alpha != s.alpha || s.group->interactable != s.interactable ||
+            s.group->blocksRaycasts != s.blocksRaycasts)
+            return true;
+    for (const SeenPanel& s : seenPanels_)
+        if (s.panel->modal != s.modal) return true;
+    return false;
+}
+
+bool Canvas::relayoutMovedRects() {
+    bool any = false;
+    int doneTo = 0;  // nodes before this were laid out again already
+    for (SeenRect& s : seenRects_) {
+        const RectTransform& rt = *s.rt;
+        if (rt.anchorMin == s.anchorMin && rt.anchorMax == s.anchorMax && rt.pivot == s.pivot &&
+            rt.anchoredPosition == s.anchoredPosition && rt.sizeDelta == s.sizeDelta)
+            continue;
+        s = {s.rt, s.node, rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta};
+        any = true;
+        if (s.node < doneTo) continue;
+        // The moved rectangle and everything under it, as build() places them.
+        const int end = nodes_[size_t(s.node)].end;
+        for (int j = s.node; j < end; ++j) {
+            UiNode& n = nodes_[size_t(j)];
+            const UiNode& up = nodes_[size_t(parentOf_[size_t(j)])];
+            n.rect = rectOf_[size_t(j)] ? rectOf_[size_t(j)]->layoutIn(up.rect) : up.rect;
+            if (j > s.node) n.clip = up.clipsChildren ? intersect(up.clip, up.rect) : up.clip;
+        }
+        doneTo = end;
+    }
+    return any;
+}
+
+bool Canvas::layoutIfChanged(Vec2 screenPx) {
+    // A changed hierarchy is checked first: the pointers seen may be gone then.
+    if (hierarchyChanged_ || settingsChanged(screenPx)) {
+        layout(screenPx);
+        return true;
+    }
+    return relayoutMovedRects();
+}
+
+void Canvas::hierarchyChanged(const GameObject& o) {
+    if (detail::instances<Canvas>().empty()) return;
+    for (const GameObject* p = &o; p; p = p->parent())
+        for (auto& c : p->components())
+            if (auto* canvas = c->as<Canvas>()) canvas->hierarchyChanged_ = true;
 }
 
 void Canvas::build(GameObject& o, int parent, Rect parentRect, Rect clip, float alpha, bool inter,
                    bool blocks, Selectable* sel) {
     int index = int(nodes_.size());
     nodes_.emplace_back();
+    parentOf_.push_back(parent);
+    rectOf_.push_back(nullptr);
     UiNode n;
     n.object = &o;
     n.rect = parentRect;
@@ -158,7 +225,12 @@ void Canvas::build(GameObject& o, int parent, Rect parentRect, Rect clip, float 
     for (auto& up : o.components()) {
         Component* c = up.get();
         if (auto* rt = c->as<RectTransform>()) {
-            if (!isRoot) n.rect = rt->layoutIn(parentRect);  // placement holds even if disabled
+            if (!isRoot) {
+                n.rect = rt->layoutIn(parentRect);  // placement holds even if disabled
+                rectOf_[size_t(index)] = rt;
+                seenRects_.push_back({rt, index, rt->anchorMin, rt->anchorMax, rt->pivot,
+                                      rt->anchoredPosition, rt->sizeDelta});
+            }
             continue;
         }
         if (!c->enabled()) continue;
@@ -166,9 +238,13 @@ void Canvas::build(GameObject& o, int parent, Rect parentRect, Rect clip, float 
             alpha *= g->alpha;
             inter = inter && g->interactable;
             blocks = blocks && g->blocksRaycasts;
+            seenGroups_.push_back({g, g->alpha, g->interactable, g->blocksRaycasts});
         } else if (auto* gr = c->as<Graphic>()) {
             graphics_.push_back(gr);
-            if (auto* p = gr->as<Panel>(); p && p->modal) n.modal = true;
+            if (auto* p = gr->as<Panel>()) {
+                if (p->modal) n.modal = true;
+                seenPanels_.push_back({p, p->modal});
+            }
         } else if (auto* s = c->as<Selectable>()) {
             sel = s;
             if (s->as<ScrollView>()) n.clipsChildren = true;
@@ -196,7 +272,7 @@ void Canvas::build(GameObject& o, int parent, Rect parentRect, Rect clip, float 
 
 void Canvas::draw(Painter& p, const View&) {
     Vec2 screen = p.size();
-    layout(screen);
+    layoutIfChanged(screen);
     const Rect area = areaFor(screen);
     float k = scaleFor({area.w, area.h});
     // Clip stack: the node index where each pushed clip ends.

@@ -9,6 +9,7 @@ namespace eng {
 
 class Canvas;
 class Graphic;
+class Panel;
 class Selectable;
 
 class RectTransform : public Component {
@@ -118,6 +119,11 @@ class Canvas : public Drawable {
 
     // Lays the subtree out for a window of `screenPx`; nodes() holds the result.
     void layout(Vec2 screenPx);
+    // The same, skipped when nothing the last layout read has changed since. True when it ran.
+    bool layoutIfChanged(Vec2 screenPx);
+    // Children, activity or components changed at `o`: the canvases at and above it lay out
+    // again. The object model calls this; fields of rectangles and groups are compared instead.
+    static void hierarchyChanged(const GameObject& o);
     const std::vector<UiNode>& nodes() const { return nodes_; }
     const std::vector<Graphic*>& graphics() const { return graphics_; }
 
@@ -134,9 +140,37 @@ class Canvas : public Drawable {
   private:
     void build(GameObject& o, int parent, Rect parentRect, Rect clip, float alpha, bool inter,
                bool blocks, Selectable* sel);
+    bool settingsChanged(Vec2 screenPx) const;
+    bool relayoutMovedRects();
     std::vector<UiNode> nodes_;
     std::vector<Graphic*> graphics_;
     Vec2 layoutScreen_{};
+
+    // What the last layout read from fields that code sets directly, to see whether it holds.
+    struct SeenRect {
+        const RectTransform* rt;
+        int node;
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    };
+    struct SeenGroup {
+        const CanvasGroup* group;
+        float alpha;
+        bool interactable, blocksRaycasts;
+    };
+    struct SeenPanel {
+        const Panel* panel;
+        bool modal;
+    };
+    std::vector<int> parentOf_;                 // per node; -1 for the canvas itself
+    std::vector<const RectTransform*> rectOf_;  // per node: what places it, if anything
+    std::vector<SeenRect> seenRects_;
+    std::vector<SeenGroup> seenGroups_;
+    std::vector<SeenPanel> seenPanels_;
+    Vec2 seenReference_{};
+    ScreenMatch seenMatch_ = ScreenMatch::MatchWidthOrHeight;
+    float seenMatchWidthOrHeight_ = 0;
+    bool seenFitView_ = false;
+    bool hierarchyChanged_ = true;
 };
 
 }  // namespace eng

@@ -68,7 +68,7 @@ UiSystem::Hit UiSystem::find(World&, Vec2 screenPx) {
 
 GameObject* UiSystem::raycast(World& w, Vec2 screenPx, bool* blocked) {
     sortCanvases(w);
-    for (Canvas* c : canvases_) c->layout(w.input().screenSize());
+    for (Canvas* c : canvases_) c->layoutIfChanged(w.input().screenSize());
     Hit h = find(w, screenPx);
     if (blocked) *blocked = h.blocked;
     return h.canvas && h.node >= 0 ? h.canvas->nodes()[h.node].object : nullptr;
@@ -109,7 +109,7 @@ void UiSystem::focusInput(TextInput* t) {
 }
 
 void UiSystem::layOut(Vec2 screen) {
-    for (Canvas* c : canvases_) c->layout(screen);
+    for (Canvas* c : canvases_) c->layoutIfChanged(screen);
     // Looks follow interactivity set by code or groups.
     for (Canvas* c : canvases_)
         for (auto& n : c->nodes())
