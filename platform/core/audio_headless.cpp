@@ -45,34 +45,41 @@ struct ChannelState {
     ClipPtr clip;
     bool loop = false;
     bool playing = false;
+    bool counting = false;  // in Shared::counting
     double left = 0;
 };
 
 // Shared with the channels, so a channel that outlives its device stays harmless.
 struct Shared {
     AudioDevice* device = nullptr;
-    std::vector<std::weak_ptr<ChannelState>> channels;
+    // The channels whose clip may still be running out: a battle keeps hundreds of idle ones.
+    std::vector<ChannelState*> counting;
 };
 
 class HeadlessChannel : public AudioChannel {
   public:
-    explicit HeadlessChannel(std::shared_ptr<Shared> s) : shared_(std::move(s)) {
-        shared_->channels.push_back(state_);
+    explicit HeadlessChannel(std::shared_ptr<Shared> s) : shared_(std::move(s)) {}
+    ~HeadlessChannel() override {
+        if (state_.counting) std::erase(shared_->counting, &state_);
     }
     void play() override {
-        state_->clip = clip_;
-        state_->loop = loop_;
-        state_->playing = clip_ != nullptr;
+        state_.clip = clip_;
+        state_.loop = loop_;
+        state_.playing = clip_ != nullptr;
         if (!clip_) return;
-        state_->left = clip_->length;
+        state_.left = clip_->length;
+        if (!state_.loop && !state_.counting) {
+            state_.counting = true;
+            shared_->counting.push_back(&state_);
+        }
         if (shared_->device) shared_->device->played.push_back(clip_->key);
     }
-    void stop() override { state_->playing = false; }
-    bool isPlaying() const override { return state_->playing; }
+    void stop() override { state_.playing = false; }
+    bool isPlaying() const override { return state_.playing; }
 
   private:
     std::shared_ptr<Shared> shared_;
-    std::shared_ptr<ChannelState> state_ = std::make_shared<ChannelState>();
+    ChannelState state_;
 };
 
 class HeadlessAudio : public AudioDevice {
@@ -105,14 +112,15 @@ class HeadlessAudio : public AudioDevice {
     }
 
     void update(double dt) override {
-        auto& chans = shared_->channels;
-        std::erase_if(chans, [](auto& w) { return w.expired(); });
-        for (auto& w : chans) {
-            auto s = w.lock();
-            if (!s->playing || s->loop) continue;
-            s->left -= dt;
-            if (s->left <= 1e-9) s->playing = false;
-        }
+        std::erase_if(shared_->counting, [dt](ChannelState* s) {
+            if (s->playing && !s->loop) {
+                s->left -= dt;
+                if (s->left <= 1e-9) s->playing = false;
+            }
+            const bool done = !s->playing || s->loop;
+            if (done) s->counting = false;
+            return done;
+        });
     }
 
   private:
