@@ -1,4 +1,9 @@
 // Wires battles into the app: `--level N` and the run report's battle values.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "app/game.h"
 #include "app/report.h"
 #include "battle/battle_tally.h"
@@ -29,50 +34,92 @@ const char* outcomeName(GameManagement::Outcome o) {
 }
 
 // The plants of the seed bank, or of the belt on a conveyor level, in order. Empty until the
-// bank is built after the seed chooser.
-eng::Json cardNames() {
-    eng::Json names = eng::Json::array();
+// bank is built after the seed chooser. Refilled in place: it is read every frame.
+void cardNames(std::vector<std::string>& names) {
+    size_t n = 0;
+    auto put = [&](const std::string& name) {
+        if (n < names.size()) {
+            if (names[n] != name) names[n] = name;
+        } else {
+            names.push_back(name);
+        }
+        ++n;
+    };
     if (GameManagement::levelData && GameManagement::levelData->ConveyorGame) {
         if (auto* belt = ConveyorManager::instance.get())
             for (const auto& obj : belt->activeCards)
                 if (auto* card = obj ? obj->getComponent<Card>() : nullptr)
-                    names.push_back(card->PlantStruct.plantName);
-        return names;
+                    put(card->PlantStruct.plantName);
+    } else {
+        GameManagement* gm = GameManagement::instance.get();
+        auto* ui =
+            gm && gm->uiManagement ? gm->uiManagement->getComponent<UIManagement>() : nullptr;
+        if (ui)
+            for (const auto& card : ui->cards())
+                if (card) put(card->PlantStruct.plantName);
     }
-    GameManagement* gm = GameManagement::instance.get();
-    auto* ui = gm && gm->uiManagement ? gm->uiManagement->getComponent<UIManagement>() : nullptr;
-    if (ui)
-        for (const auto& card : ui->cards())
-            if (card) names.push_back(card->PlantStruct.plantName);
-    return names;
+    names.resize(n);
 }
 
-// The battle's own values while it runs.
-void battleValues(eng::Json& report) {
-    report["level"] = GameManagement::level;
-    report["outcome"] = outcomeName(GameManagement::instance->outcome());
-    report["plants"] = PlantManagement::livePlants().size();
-    report["zombies_spawned"] = ZombieManagement::spawnedTotal;
-    report["zombies_left"] = ZombieManagement::liveCount();
-    if (auto* counter = SunNumber::current()) report["sun"] = counter->GetSunNum();
-    report["cards"] = cardNames();
-    report["difficulty"] = GameManagement::GameDifficult;
-    report["sun_collected"] = BattleTally::sunCollected;
-    report["plants_lost"] = BattleTally::plantsLost;
-    report["mowers_used"] = BattleTally::mowersUsed;
-    report["broke_through"] = BattleTally::brokeThrough;
-}
+// The battle's own values while it runs, kept as plain values: taken every frame, written as
+// JSON only for the report.
+struct BattleValues {
+    int level = 0;
+    GameManagement::Outcome outcome{};
+    size_t plants = 0;
+    int spawned = 0;
+    int left = 0;
+    std::optional<int> sun;
+    std::vector<std::string> cards;
+    float difficulty = 0;
+    int sunCollected = 0, plantsLost = 0, mowersUsed = 0;
+    std::map<std::string, int> brokeThrough;
+
+    void take() {
+        level = GameManagement::level;
+        outcome = GameManagement::instance->outcome();
+        plants = PlantManagement::livePlants().size();
+        spawned = ZombieManagement::spawnedTotal;
+        left = ZombieManagement::liveCount();
+        if (auto* counter = SunNumber::current())
+            sun = counter->GetSunNum();
+        else
+            sun.reset();
+        cardNames(cards);
+        difficulty = GameManagement::GameDifficult;
+        sunCollected = BattleTally::sunCollected;
+        plantsLost = BattleTally::plantsLost;
+        mowersUsed = BattleTally::mowersUsed;
+        if (brokeThrough != BattleTally::brokeThrough) brokeThrough = BattleTally::brokeThrough;
+    }
+    void write(eng::Json& report) const {
+        report["level"] = level;
+        report["outcome"] = outcomeName(outcome);
+        report["plants"] = plants;
+        report["zombies_spawned"] = spawned;
+        report["zombies_left"] = left;
+        if (sun) report["sun"] = *sun;
+        eng::Json names = eng::Json::array();
+        for (const auto& c : cards) names.push_back(c);
+        report["cards"] = std::move(names);
+        report["difficulty"] = difficulty;
+        report["sun_collected"] = sunCollected;
+        report["plants_lost"] = plantsLost;
+        report["mowers_used"] = mowersUsed;
+        report["broke_through"] = brokeThrough;
+    }
+};
 
 // The end screens leave the battle scene, so the last battle's values are kept for the report.
-eng::Json lastBattle;
+std::optional<BattleValues> lastBattle;
 
 class BattleReportProbe : public eng::Component {
   public:
     void lateUpdate() override {
         GameManagement* gm = GameManagement::instance.get();
         if (!gm || !gm->battleStarted()) return;
-        lastBattle = eng::Json::object();
-        battleValues(lastBattle);
+        if (!lastBattle) lastBattle.emplace();
+        lastBattle->take();
     }
     template <class B>
     static void describe(B&) {}
@@ -94,10 +141,12 @@ bool launchLevel(int level, eng::World& world) {
 void reportBattle(eng::Json& report) {
     GameManagement* gm = GameManagement::instance.get();
     if (gm && gm->battleStarted()) {
-        battleValues(report);
+        BattleValues now;
+        now.take();
+        now.write(report);
         return;
     }
-    for (auto& [key, value] : lastBattle.items()) report[key] = value;
+    if (lastBattle) lastBattle->write(report);
 }
 
 [[maybe_unused]] const bool kWired = [] {

@@ -262,7 +262,9 @@ void BM_LevelHeadless(benchmark::State& state) {
 }
 // Levels without a dialogue, which would wait for a click.
 BENCHMARK(BM_LevelHeadless)
+    ->Arg(5)
     ->Arg(11)
+    ->Arg(59)
     ->Arg(60)
     ->Arg(71)
     ->Iterations(2)
