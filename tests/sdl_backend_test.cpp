@@ -128,6 +128,50 @@ TEST_F(SdlBackendTest, OpensDrawsAndReadsBackTheFrame) {
     SDL_FreeSurface(px);
 }
 
+// The software renderer's window: the painter blits into the window's framebuffer itself, and a
+// resize gives it a new one.
+TEST_F(SdlBackendTest, TheSoftwareWindowDrawsTurnedSpritesIntoTheFramebufferAfterAResize) {
+    EnvVar software("SDL_RENDER_DRIVER", "software");
+    auto backend = open(false);
+    if (!backend) GTEST_SKIP() << "SDL cannot start video here: " << SDL_GetError();
+    world->createObject("cam")->addComponent<Camera>()->background = {0, 0, 1, 1};
+    auto* s = world->createObject("target");
+    s->setLocalRotation(45);
+    s->addComponent<SpriteRenderer>()->sprite = "Sprites/Test/Target";
+    auto png = dataDir / "window.png";
+    for (Vec2 size : {Vec2{1280, 720}, Vec2{960, 540}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        if (size.x != backend->screenSize().x) {
+            display().setResolution({int(size.x), int(size.y)}, false);
+            Input in;
+            backend->pumpEvents(in);
+        }
+        ASSERT_EQ(backend->screenSize(), size);
+        backend->present(*world);
+        ASSERT_TRUE(backend->screenshot(*world, png.string()));
+        SDL_Surface* img = IMG_Load(png.string().c_str());
+        ASSERT_NE(img, nullptr);
+        SDL_Surface* px = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(img);
+        ASSERT_EQ(px->w, int(size.x));
+        auto rgb = [&](Vec2 at) {
+            Uint8 r, g, b;
+            SDL_GetRGB(static_cast<Uint32*>(px->pixels)[int(at.y) * px->pitch / 4 + int(at.x)],
+                       px->format, &r, &g, &b);
+            return std::array<int, 3>{r, g, b};
+        };
+        // A unit square turned by 45 degrees reaches 0.7 units up from the centre, not along the
+        // axes' 0.5-unit diagonal.
+        const Vec2 c = size / 2;
+        const float unit = size.y / 6;
+        EXPECT_EQ(rgb(c), (std::array<int, 3>{0xf0, 0xd0, 0x20}));
+        EXPECT_EQ(rgb({c.x, c.y - 0.62f * unit}), (std::array<int, 3>{0xe0, 0x30, 0x20}));
+        EXPECT_EQ(rgb({c.x + 0.45f * unit, c.y - 0.45f * unit}), (std::array<int, 3>{0, 0, 255}));
+        EXPECT_EQ(rgb({10, 10}), (std::array<int, 3>{0, 0, 255}));
+        SDL_FreeSurface(px);
+    }
+}
+
 TEST_F(SdlBackendTest, TranslatesKeysTouchAndQuit) {
     auto backend = open(false);
     if (!backend) GTEST_SKIP() << "SDL cannot start video here: " << SDL_GetError();

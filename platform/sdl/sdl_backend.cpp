@@ -61,6 +61,8 @@ class SdlBackend : public Backend {
             log::info(
                 fmt::format("Video {0}, renderer {1}", SDL_GetCurrentVideoDriver(), info.name));
         painter_ = std::make_unique<sdl::SdlPainter>(renderer_);
+        software_ =
+            SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
         setDisplay(sdl::createWindowDisplay(window_));
         displayInstalled_ = true;
         if (o.audio) {
@@ -145,6 +147,9 @@ class SdlBackend : public Backend {
         world.input().setScreenSize(screenSize());
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
+        // The software renderer's framebuffer, for the painter's own blits; asked every frame
+        // because a resize replaces it.
+        if (software_) painter_->setTarget(SDL_GetWindowSurface(window_));
         drawWorld(world, *painter_);
         drawOverlay(*painter_, overlay());
     }
@@ -160,6 +165,7 @@ class SdlBackend : public Backend {
     std::unique_ptr<sdl::SdlPainter> painter_;
     sdl::EventTranslator events_;
     bool videoUp_ = false, displayInstalled_ = false, audioInstalled_ = false;
+    bool software_ = false;
 };
 
 }  // namespace

@@ -40,9 +40,10 @@ void SdlPainter::blurRegion(Rect px, float sigmaPx) {
         const int factor = blur::reductionFor(sigmaPx);
         if (factor == 1) return blur::gaussian(at, r.w, r.h, pitch, sigmaPx);
         blur::Reduced small = blur::reducedBlur(at, r.w, r.h, pitch, sigmaPx, factor);
-        // SDL's linear stretch scales the reduced copy back up far faster than a plain loop.
+        // SDL's linear stretch scales the reduced copy back up far faster than a plain loop; it
+        // wants both in the target's format (a window's may be XRGB).
         SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
-            small.pixels.data(), small.w, small.h, 32, small.w * 4, SDL_PIXELFORMAT_ARGB8888);
+            small.pixels.data(), small.w, small.h, 32, small.w * 4, target_->format->format);
         if (!from || SDL_SoftStretchLinear(from, nullptr, target_, &r) != 0)
             blur::expandInto(small, at, r.w, r.h, pitch);
         if (from) SDL_FreeSurface(from);

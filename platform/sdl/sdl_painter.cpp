@@ -136,9 +136,7 @@ SdlPainter::SdlPainter(SDL_Renderer* r, SDL_Surface* target) : r_(r) {
     turned_.setBudget(kTurnedBudget);
     SDL_RendererInfo info;
     exactSizes_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    if (exactSizes_ && target && target->format->format == SDL_PIXELFORMAT_ARGB8888 &&
-        !SDL_MUSTLOCK(target))
-        target_ = target;
+    setTarget(target);
     ttf_ = TTF_Init() == 0;
     if (!ttf_) log::error(fmt::format("Text output unavailable: {0}", TTF_GetError()));
 }
@@ -153,6 +151,13 @@ SdlPainter::~SdlPainter() {
         if (f) TTF_CloseFont(f);
 #endif
     if (ttf_) TTF_Quit();
+}
+
+void SdlPainter::setTarget(SDL_Surface* target) {
+    // A window's framebuffer is often XRGB: the blends write a fourth byte nobody reads.
+    const bool argb = target && (target->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                                 target->format->format == SDL_PIXELFORMAT_RGB888);
+    target_ = exactSizes_ && argb && !SDL_MUSTLOCK(target) ? target : nullptr;
 }
 
 void SdlPainter::setTurnedBudget(size_t bytes) {

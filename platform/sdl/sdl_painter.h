@@ -49,6 +49,10 @@ class SdlPainter : public Painter, private richtext::Metrics {
     void popClip() override;
     void blurRegion(Rect px, float sigmaPx) override;  // sdl_blur.cpp
 
+    // The surface a software renderer draws into now (a window's changes with its size); null
+    // leaves every drawing to the renderer.
+    void setTarget(SDL_Surface* target);
+
     // Texture memory kept for sprites and texts (bytes); older entries go first.
     void setBudget(size_t spriteBytes, size_t textBytes);
     size_t spriteCacheBytes() const { return sprites_.bytes; }
