@@ -133,7 +133,23 @@ def write_svg(rows, levels, difficulties, path):
     Path(path).write_text("\n".join(out) + "\n")
 
 
-def write_markdown(rows, path, command, wall, seeds, jobs):
+def totals(rows):
+    """Wins and runs by difficulty, over every level."""
+    out = {}
+    for r in rows:
+        wins, runs = out.get(r["difficulty"], (0, 0))
+        out[r["difficulty"]] = (wins + r["wins"], runs + r["runs"])
+    return dict(sorted(out.items()))
+
+
+def flips(rows):
+    """Levels won more often at a higher difficulty than at the one below it."""
+    rate = {(r["level"], r["difficulty"]): r["wins"] / r["runs"] for r in rows}
+    return [(level, d, d + 1) for (level, d) in sorted(rate)
+            if (level, d + 1) in rate and rate[(level, d + 1)] > rate[(level, d)]]
+
+
+def write_markdown(rows, path, command, wall, seeds, jobs, load):
     lines = ["# Balance report", "",
              "The built-in player (`--autoplay`) plays every level of the table at difficulties "
              f"1 to 5, {seeds} seeds each, headless, {jobs} at a time, each from a save slot in "
@@ -142,7 +158,13 @@ def write_markdown(rows, path, command, wall, seeds, jobs):
              "runs; mowers are summed; the walker named is the one that most often set off a "
              "mower or reached the house.", "",
              f"Command: `{command}`", "",
-             f"Wall time of the whole report: {wall:.0f} s.", "",
+             f"Wall time of the whole report: {wall:.0f} s, {jobs} battles at a time, on "
+             f"{os.cpu_count()} cores shared with other work (load average {load[0]:.0f} at the "
+             f"start, {load[1]:.0f} at the end).", "",
+             "Wins by difficulty, over all levels: " + ", ".join(
+                 f"{d}: {w}/{n}" for d, (w, n) in totals(rows).items()) + ".", "",
+             "Levels won more often at a higher difficulty than at the one below: " + (
+                 ", ".join(f"{l} ({a} -> {b})" for l, a, b in flips(rows)) or "none") + ".", "",
              "![win rate by level and difficulty](balance.svg)", "",
              "| level | difficulty | wins | median time (s) | sun collected | plants lost | mowers "
              "used | broke through most |",
@@ -166,6 +188,7 @@ def main():
     ap.add_argument("--command", default=" ".join(sys.argv))
     a = ap.parse_args()
     start = time.monotonic()
+    load_start = os.getloadavg()[0]
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
     levels = [int(x) for x in a.levels.split(",") if x] or known_levels(a.binary, env)
     difficulties = [int(x) for x in a.difficulties.split(",")]
@@ -182,8 +205,12 @@ def main():
     out.mkdir(parents=True, exist_ok=True)
     write_csv(rows, out / "balance.csv")
     write_svg(rows, levels, difficulties, out / "balance.svg")
-    write_markdown(rows, out / "balance.md", a.command, wall, a.seeds, a.jobs)
+    write_markdown(rows, out / "balance.md", a.command, wall, a.seeds, a.jobs,
+                   (load_start, os.getloadavg()[0]))
     print(f"{len(runs)} battles in {wall:.0f} s; wrote {out}/balance.md, .csv and .svg")
+    print("wins by difficulty: " + ", ".join(f"{d}: {w}/{n}" for d, (w, n) in totals(rows).items()))
+    for level, lo, hi in flips(rows):
+        print(f"  level {level} is won more often at difficulty {hi} than at {lo}")
     for r in rows:
         if r["wins"] < r["runs"]:
             print(f"  level {r['level']} difficulty {r['difficulty']}: {r['wins']}/{r['runs']}, "
