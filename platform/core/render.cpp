@@ -77,6 +77,7 @@ Vec2 View::screenToWorld(Vec2 s) const {
 
 namespace {
 size_t g_lastDrawn = 0;
+const Drawable* g_lastCover = nullptr;
 }  // namespace
 
 Camera::Camera() { detail::instances<Camera>().push_back(this); }
@@ -159,8 +160,19 @@ void drawWorld(World& w, Painter& p) {
     g_lastDrawn = drawables.size();
     // Whatever lies wholly under an opaque sprite that fills the frame (a battle's lawn in a
     // 16:9 window, over its larger backdrop) would be painted over pixel for pixel: skip it.
-    size_t first = drawables.size();
-    while (first > 0 && !drawables[first - 1]->coversFrame(p, view)) --first;
+    // Last frame's cover is asked first: the search from the top asks every sprite of a crowd.
+    size_t first = 0;
+    if (g_lastCover) {
+        auto it = std::find(drawables.begin(), drawables.end(), g_lastCover);
+        if (it != drawables.end() && (*it)->coversFrame(p, view))
+            first = size_t(it - drawables.begin()) + 1;
+    }
+    if (first == 0) {
+        first = drawables.size();
+        while (first > 0 && !drawables[first - 1]->coversFrame(p, view)) --first;
+    }
+    // Only compared with this frame's drawables, never followed.
+    g_lastCover = first > 0 ? drawables[first - 1] : nullptr;
     if (first > 0) {
         --first;
     } else {

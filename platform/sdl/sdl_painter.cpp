@@ -13,6 +13,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -214,6 +215,7 @@ SdlPainter::Entry* SdlPainter::spriteEntry(std::string_view key, Vec2 sizePx) {
     ++rasterisations_;
     SDL_RWclose(rw);
     Entry e;
+    e.serial = ++serials_;
     if (s) {
         e.w = s->w;
         e.h = s->h;
@@ -315,7 +317,7 @@ void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Co
                            e->argb->pitch / 4};
             // Screen y points down, so counter-clockwise is a negative SDL angle.
             if (turned_.budget() > 0) {
-                const TurnedSprite& ts = turned_.get(keyBuf_, img, -rot, flipX, flipY);
+                const TurnedSprite& ts = turned_.get(e->serial, img, -rot, flipX, flipY);
                 if (ts.sprite)
                     ts.sprite->blit(pixelTarget(), int(dst.x) + ts.dx, int(dst.y) + ts.dy, mod,
                                     false, false);
@@ -356,7 +358,13 @@ bool SdlPainter::spriteCoversFrame(std::string_view key, Vec2 c, Vec2 sz, float 
         return false;
     // Where drawSprite puts it.
     const int x = int(std::round(c.x - e->w / 2.f)), y = int(std::round(c.y - e->h / 2.f));
-    return e->spans->opaqueOver(-x, -y, target_->w - x, target_->h - y);
+    // Asked every frame of the same backdrop: the last answer is kept.
+    const std::array<int64_t, 5> asked{int64_t(e->serial), x, y, target_->w, target_->h};
+    if (asked != coverAsked_) {
+        coverAsked_ = asked;
+        coverAnswer_ = e->spans->opaqueOver(-x, -y, target_->w - x, target_->h - y);
+    }
+    return coverAnswer_;
 }
 
 void SdlPainter::drawSpritePart(std::string_view key, Rect src, Rect dst, Color tint) {

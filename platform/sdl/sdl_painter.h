@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <list>
 #include <map>
 #include <memory>
@@ -73,6 +74,7 @@ class SdlPainter : public Painter, private richtext::Metrics {
         std::unique_ptr<SpanSprite> spans;  // software canvas: the same as runs
         SDL_Surface* argb = nullptr;        // software canvas: ARGB8888, once drawn turned
         int w = 0, h = 0;
+        uint64_t serial = 0;  // never the same for two rasterisations
         std::list<std::string>::iterator lru;
         size_t bytes() const;
         void release();
@@ -104,6 +106,9 @@ class SdlPainter : public Painter, private richtext::Metrics {
     SDL_Renderer* r_;
     SDL_Surface* target_ = nullptr;
     size_t directBlits_ = 0;
+    uint64_t serials_ = 0;
+    std::array<int64_t, 5> coverAsked_{};  // spriteCoversFrame's last question and answer
+    bool coverAnswer_ = false;
     size_t rasterisations_ = 0;
     // Software renderers rasterise at the exact size drawn: any scaled copy there takes a path
     // through temporary surfaces that is many times slower than a plain blit.

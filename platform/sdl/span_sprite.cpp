@@ -115,9 +115,54 @@ struct Modulated {
     }
 };
 
+#if defined(__SSE2__)
+// v / 255 rounded down, exact for v <= 255 * 255, in 16-bit lanes.
+inline __m128i div255(__m128i v) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_set1_epi16(1)), _mm_srli_epi16(v, 8)),
+                          8);
+}
+
+// Modulated::over() for two pixels in 16-bit lanes. Without its branches it is the same: a
+// factor of 255 scales exactly, and a clear pixel leaves d as it was.
+inline __m128i over2(__m128i s, __m128i d, __m128i mod) {
+    __m128i t = div255(_mm_mullo_epi16(s, mod));
+    __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, _MM_SHUFFLE(3, 3, 3, 3)),
+                                     _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    __m128i f = _mm_or_si128(_mm_andnot_si128(alphaLanes, sa),
+                             _mm_and_si128(alphaLanes, _mm_set1_epi16(255)));
+    __m128i c = div255(_mm_mullo_epi16(t, f));
+    __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), sa);
+    return _mm_add_epi16(c, div255(_mm_mullo_epi16(ia, d)));
+}
+
+inline __m128i over4(__m128i s, __m128i d, __m128i mod) {
+    const __m128i z = _mm_setzero_si128();
+    __m128i lo = over2(_mm_unpacklo_epi8(s, z), _mm_unpacklo_epi8(d, z), mod);
+    __m128i hi = over2(_mm_unpackhi_epi8(s, z), _mm_unpackhi_epi8(d, z), mod);
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
+
 template <int Step>
 void modulatedRun(uint32_t* d, const uint32_t* s, int n, const Modulated& m) {
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i mod = _mm_set_epi16(short(m.a), short(m.r), short(m.g), short(m.b), short(m.a),
+                                      short(m.r), short(m.g), short(m.b));
+    for (; i + 4 <= n; i += 4) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if constexpr (Step > 0) {
+            auto* at = reinterpret_cast<__m128i*>(d + i);
+            _mm_storeu_si128(at, over4(p, _mm_loadu_si128(at), mod));
+        } else {
+            auto* at = reinterpret_cast<__m128i*>(d - i - 3);
+            p = _mm_shuffle_epi32(p, _MM_SHUFFLE(0, 1, 2, 3));
+            _mm_storeu_si128(at, over4(p, _mm_loadu_si128(at), mod));
+        }
+    }
+#endif
+    for (; i < n; ++i)
         if (s[i] >> 24) d[i * Step] = m.over(s[i], d[i * Step]);
 }
 

@@ -1,7 +1,7 @@
 #include "platform/sdl/turned_cache.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 namespace eng::sdl {
@@ -13,7 +13,9 @@ namespace {
 // Steps per whole turn for an image: its corners travel 2 pi r per turn.
 long stepsPerTurn(int w, int h) {
     const double r = 0.5 * std::hypot(double(w), double(h));
-    return std::max(4L, long(std::ceil(2 * std::numbers::pi * r / kCornerStepPx)));
+    // Within the 22 bits a cache key keeps for the step.
+    return std::clamp(long(std::ceil(2 * std::numbers::pi * r / kCornerStepPx)), 4L,
+                      (1L << 22) - 1);
 }
 long stepIndex(double angleDeg, long steps) {
     double turns = angleDeg / 360.0;
@@ -32,26 +34,23 @@ void TurnedCache::setBudget(size_t bytes) {
     trim();
 }
 
-const TurnedSprite& TurnedCache::get(std::string_view key, const PixelImage& img, double angleDeg,
+const TurnedSprite& TurnedCache::get(uint64_t image, const PixelImage& img, double angleDeg,
                                      bool flipX, bool flipY) {
     const long n = stepsPerTurn(img.w, img.h);
     const long i = stepIndex(angleDeg, n);
-    key_.assign(key);
-    char tail[32];
-    key_.append(tail, size_t(std::snprintf(tail, sizeof tail, "@t%ld%c%c", i, flipX ? 'x' : '-',
-                                           flipY ? 'y' : '-')));
-    if (auto it = map_.find(key_); it != map_.end()) {
+    const uint64_t key = image << 24 | uint64_t(i) << 2 | (flipX ? 2u : 0u) | (flipY ? 1u : 0u);
+    if (auto it = map_.find(key); it != map_.end()) {
         order_.splice(order_.begin(), order_, it->second.lru);
         return it->second.turned;
     }
     Slot s;
     s.turned = turnSprite(img, double(i) * 360.0 / double(n), flipX, flipY);
-    s.bytes = key_.size() + sizeof(Slot) + (s.turned.sprite ? s.turned.sprite->bytes() : 0);
+    s.bytes = sizeof(Slot) + 32 + (s.turned.sprite ? s.turned.sprite->bytes() : 0);
     ++made_;
-    order_.push_front(key_);
+    order_.push_front(key);
     s.lru = order_.begin();
     bytes_ += s.bytes;
-    Slot& in = map_[key_] = std::move(s);
+    Slot& in = map_[key] = std::move(s);
     trim();  // keeps the newest
     return in.turned;
 }

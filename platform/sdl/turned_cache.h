@@ -2,9 +2,8 @@
 // Turned copies of sprites, made once per angle step and kept as runs: a rig turns its parts a
 // little every frame, and a run blit costs a fraction of sampling the turn again.
 #include <cstddef>
+#include <cstdint>
 #include <list>
-#include <string>
-#include <string_view>
 #include <unordered_map>
 
 #include "platform/sdl/span_sprite.h"
@@ -25,24 +24,24 @@ class TurnedCache {
     size_t entries() const { return map_.size(); }
     size_t made() const { return made_; }  // copies made since creation
 
-    // The copy of img (the sprite `key`, which names its pixels) turned by stepAngle(angleDeg)
-    // and mirrored as asked; null sprite when there is nothing to draw. Valid until the next get.
-    const TurnedSprite& get(std::string_view key, const PixelImage& img, double angleDeg,
-                            bool flipX, bool flipY);
+    // The copy of img turned by stepAngle(angleDeg) and mirrored as asked; null sprite when
+    // there is nothing to draw. `image` names img's pixels: the same number, the same pixels,
+    // never reused for others. Valid until the next get.
+    const TurnedSprite& get(uint64_t image, const PixelImage& img, double angleDeg, bool flipX,
+                            bool flipY);
     void clear();
 
   private:
     struct Slot {
         TurnedSprite turned;
         size_t bytes = 0;
-        std::list<std::string>::iterator lru;
+        std::list<uint64_t>::iterator lru;
     };
     void trim();
 
-    std::unordered_map<std::string, Slot> map_;
-    std::list<std::string> order_;  // most recent first
+    std::unordered_map<uint64_t, Slot> map_;
+    std::list<uint64_t> order_;  // most recent first
     size_t bytes_ = 0, budget_ = 0, made_ = 0;
-    std::string key_;
 };
 
 }  // namespace eng::sdl
