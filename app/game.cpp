@@ -263,6 +263,9 @@ bool GameSession::frame(bool mayThrottle, bool draw) {
     const auto logicEnd = Clock::now();
     eng::audio().update(world.clock().unscaledDeltaTime());
     if (draw) st.backend->present(world);
+    if (st.stats.frames == 0)
+        st.stats.firstFrameSeconds =
+            std::chrono::duration<double>(Clock::now() - st.wallStart).count();
     ++st.stats.frames;
     const double frameSeconds = std::chrono::duration<double>(Clock::now() - frameStart).count();
     st.stats.frameTimes.add(frameSeconds);

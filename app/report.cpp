@@ -51,6 +51,7 @@ eng::Json buildReport(eng::World& world, const RunStats& stats) {
     for (auto& c : contributors()) c(r);
     r["frames"] = stats.frames;
     r["wall_time"] = stats.wallSeconds;
+    r["first_frame_ms"] = stats.firstFrameSeconds * 1e3;
     r["frame_ms_p50"] = stats.frameTimes.percentileMs(0.5);
     r["frame_ms_p99"] = stats.frameTimes.percentileMs(0.99);
     return r;

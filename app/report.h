@@ -36,10 +36,12 @@ struct RunStats {
     // The work of each frame: events, logic, sound and drawing with the present, without the
     // wait that keeps a throttled run in real time.
     FrameTimes frameTimes;
+    // From the start of the run until the first frame had been drawn and presented.
+    double firstFrameSeconds = 0;
 };
 
 // Fields named here: scene, level, outcome, game_time, sun, plants, zombies_spawned,
-// zombies_left, frames, wall_time, frame_ms_p50, frame_ms_p99.
+// zombies_left, frames, wall_time, first_frame_ms, frame_ms_p50, frame_ms_p99.
 using ReportContributor = std::function<void(eng::Json& report)>;
 void addReportContributor(ReportContributor fn);
 void clearReportContributors();

@@ -67,7 +67,7 @@ TEST(AutoplayBinaryTest, ARecordedGameReplaysToTheSameReport) {
     ASSERT_EQ(replayed.status, 0);
     auto second = lastLine(replayed.out);
     ASSERT_TRUE(second.is_object()) << replayed.out;
-    for (const char* timing : {"wall_time", "frame_ms_p50", "frame_ms_p99"}) {
+    for (const char* timing : {"wall_time", "first_frame_ms", "frame_ms_p50", "frame_ms_p99"}) {
         first.erase(timing);
         second.erase(timing);
     }

@@ -48,8 +48,11 @@ TEST(GameBinaryTest, ReportHasEveryKeyAndHeadlessRunsExitCleanly) {
     auto j = lastLine(r.out);
     for (const char* key :
          {"scene", "level", "outcome", "game_time", "sun", "plants", "cards", "zombies_spawned",
-          "zombies_left", "frames", "wall_time", "frame_ms_p50", "frame_ms_p99"})
+          "zombies_left", "frames", "wall_time", "first_frame_ms", "frame_ms_p50", "frame_ms_p99"})
         EXPECT_TRUE(j.contains(key)) << key;
+    // The first frame was drawn inside the run.
+    EXPECT_GT(j["first_frame_ms"].get<double>(), 0);
+    EXPECT_LE(j["first_frame_ms"].get<double>(), j["wall_time"].get<double>() * 1e3);
     EXPECT_GT(j["frame_ms_p50"].get<double>(), 0);
     EXPECT_LE(j["frame_ms_p50"].get<double>(), j["frame_ms_p99"].get<double>());
     // No frame can take longer than the whole run.
@@ -70,7 +73,7 @@ TEST(GameBinaryTest, SameSeedAndScriptGiveTheSameReport) {
     ASSERT_EQ(a.status, 0);
     ASSERT_EQ(b.status, 0);
     auto ja = lastLine(a.out), jb = lastLine(b.out);
-    for (const char* timing : {"wall_time", "frame_ms_p50", "frame_ms_p99"}) {
+    for (const char* timing : {"wall_time", "first_frame_ms", "frame_ms_p50", "frame_ms_p99"}) {
         ja.erase(timing);
         jb.erase(timing);
     }
