@@ -247,14 +247,34 @@ TEST_F(SdlBackendTest, SoundsDecodedBehindTheGamePlayInAnyOrderAndBadOnesAreRefu
     EXPECT_NEAR(odd->length, 1.0, 0.01);
     auto ch = audio().createChannel();
     ch->setClip(odd);
-    for (int i = 0; i < 2; ++i) {
-        ch->play();
-        EXPECT_FALSE(ch->isPlaying());
+    // Played before its turn it waits for the decoder (the game thread never decodes), and
+    // stops waiting once the decoder gave up on it.
+    ch->play();
+    for (int i = 0; i < 400 && ch->isPlaying(); ++i) {
+        SDL_Delay(5);
+        audio().update(0.005);
     }
+    EXPECT_FALSE(ch->isPlaying());
+    ch->play();
+    EXPECT_FALSE(ch->isPlaying());
     int warned = 0;
     for (const auto& line : eng::log::history())
         warned += line.text.find("Odd") != std::string::npos;
     EXPECT_EQ(warned, 1);
+
+    // One asked for last and played at once jumps the queue and really starts: a third of a
+    // second on, long after its decoding, it still plays.
+    writeWav(dataDir / "Sounds/Effects/Long.wav", 2.0);
+    auto longClip = audio().load("Sounds/Effects/Long");
+    ASSERT_NE(longClip, nullptr);
+    auto longChannel = audio().createChannel();
+    longChannel->setClip(longClip);
+    longChannel->play();
+    for (int i = 0; i < 60; ++i) {
+        SDL_Delay(5);
+        audio().update(0.005);
+    }
+    EXPECT_TRUE(longChannel->isPlaying());
 }
 
 TEST_F(SdlBackendTest, AudioFallsBackToTheDummyDriverWithoutASoundCard) {

@@ -73,7 +73,9 @@ double oggSeconds(const std::filesystem::path& path) {
 
 // Shared with the channels, which may outlive the device. Sounds are decoded by a worker
 // thread in the order they were asked for, so that loading every effect at start costs the
-// first frame nothing; a sound played before its turn is decoded at once by the player.
+// first frame nothing. A sound played before its turn goes to the front of the queue and
+// starts when it is ready, so the game thread never waits for a decoding (the title music
+// took a fifth of the start-up).
 struct Mixer {
     bool open = false;
     AudioDevice* device = nullptr;
@@ -135,33 +137,43 @@ struct Mixer {
         }
         decoded.notify_all();
     }
-    // The decoded sound, decoding it here if the worker has not come to it yet.
-    Mix_Chunk* chunkOf(const SoundClip* clip, bool& known) {
-        std::unique_lock lock(mutex);
-        for (;;) {
-            if (auto it = chunks.find(clip); it != chunks.end()) {
-                known = true;
-                return it->second;
-            }
-            auto q = std::find_if(queue.begin(), queue.end(),
-                                  [&](const auto& e) { return e.first == clip; });
-            if (q != queue.end()) {
-                std::string path = std::move(q->second);
-                queue.erase(q);
-                lock.unlock();
-                Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-                lock.lock();
-                chunks[clip] = chunk;
-                known = true;
-                return chunk;
-            }
-            if (decoding != clip) {
-                known = false;
-                return nullptr;
-            }
-            decoded.wait(lock);
+    enum class Decoding { Done, Waiting, Unknown };
+    // The decoded sound if it is ready (null: unreadable). One still waiting is moved to the
+    // front of the queue.
+    Decoding chunkOf(const SoundClip* clip, Mix_Chunk*& chunk) {
+        std::lock_guard lock(mutex);
+        chunk = nullptr;
+        if (auto it = chunks.find(clip); it != chunks.end()) {
+            chunk = it->second;
+            return Decoding::Done;
         }
+        if (decoding == clip) return Decoding::Waiting;
+        auto q = std::find_if(queue.begin(), queue.end(),
+                              [&](const auto& e) { return e.first == clip; });
+        if (q == queue.end()) return Decoding::Unknown;
+        if (!worker) {
+            // No worker thread (the browser build): decoded when first played.
+            chunk = Mix_LoadWAV(q->second.c_str());
+            chunks[clip] = chunk;
+            queue.erase(q);
+            return Decoding::Done;
+        }
+        if (q != queue.begin()) {
+            auto entry = std::move(*q);
+            queue.erase(q);
+            queue.push_front(std::move(entry));
+        }
+        return Decoding::Waiting;
     }
+
+    // Channels told to play a sound that is still being decoded (game thread only).
+    struct Waiting {
+        int channel;
+        ClipPtr clip;
+        bool loop;
+    };
+    std::vector<Waiting> waiting;
+    void startReady();
 
     int takeChannel() {
         if (freeChannels.empty()) {
@@ -176,12 +188,27 @@ struct Mixer {
     }
 };
 
+void Mixer::startReady() {
+    std::erase_if(waiting, [&](const Waiting& w) {
+        Mix_Chunk* chunk = nullptr;
+        const Decoding state = chunkOf(w.clip.get(), chunk);
+        if (state == Decoding::Waiting) return false;
+        if (chunk) {
+            Mix_PlayChannel(w.channel, chunk, w.loop ? -1 : 0);
+        } else if (state == Decoding::Done && unreadable.insert(w.clip->key).second) {
+            log::warn(fmt::format("Sound {0} unreadable", w.clip->key));
+        }
+        return true;
+    });
+}
+
 class MixerChannel : public AudioChannel {
   public:
     explicit MixerChannel(std::shared_ptr<Mixer> m) : mixer_(std::move(m)) {
         index_ = mixer_->takeChannel();
     }
     ~MixerChannel() override {
+        forget();
         if (!mixer_->open) return;
         Mix_HaltChannel(index_);
         mixer_->freeChannels.push_back(index_);
@@ -192,26 +219,49 @@ class MixerChannel : public AudioChannel {
     }
     void play() override {
         if (!clip_ || !mixer_->open) return;
-        bool known = false;
-        Mix_Chunk* chunk = mixer_->chunkOf(clip_.get(), known);
-        if (!known && mixer_->device)  // a clip from another device: ours by the same key
-            if (auto mine = mixer_->device->load(clip_->key))
-                chunk = mixer_->chunkOf(mine.get(), known);
+        forget();
+        ClipPtr clip = clip_;
+        Mix_Chunk* chunk = nullptr;
+        auto state = mixer_->chunkOf(clip.get(), chunk);
+        if (state == Mixer::Decoding::Unknown && mixer_->device)
+            // A clip from another device: ours by the same key.
+            if (auto mine = mixer_->device->load(clip_->key)) {
+                clip = mine;
+                state = mixer_->chunkOf(clip.get(), chunk);
+            }
         if (mixer_->device) mixer_->device->played.push_back(clip_->key);
+        if (state == Mixer::Decoding::Waiting) {
+            Mix_HaltChannel(index_);
+            mixer_->waiting.push_back({index_, clip, loop_});
+            return;
+        }
+        if (state == Mixer::Decoding::Done) start(chunk, clip_->key, loop_);
+    }
+    void stop() override {
+        forget();
+        if (mixer_->open) Mix_HaltChannel(index_);
+    }
+    bool isPlaying() const override {
+        if (!mixer_->open) return false;
+        return Mix_Playing(index_) ||
+               std::any_of(mixer_->waiting.begin(), mixer_->waiting.end(),
+                           [&](const auto& w) { return w.channel == index_; });
+    }
+    // A decoded sound (null: unreadable) on this channel now.
+    void start(Mix_Chunk* chunk, const std::string& key, bool loop) {
         if (!chunk) {
-            if (known && mixer_->unreadable.insert(clip_->key).second)
-                log::warn(fmt::format("Sound {0} unreadable", clip_->key));
+            if (mixer_->unreadable.insert(key).second)
+                log::warn(fmt::format("Sound {0} unreadable", key));
             return;
         }
         Mix_Volume(index_, int(volume_ * MIX_MAX_VOLUME + 0.5f));
-        Mix_PlayChannel(index_, chunk, loop_ ? -1 : 0);
+        Mix_PlayChannel(index_, chunk, loop ? -1 : 0);
     }
-    void stop() override {
-        if (mixer_->open) Mix_HaltChannel(index_);
-    }
-    bool isPlaying() const override { return mixer_->open && Mix_Playing(index_); }
 
   private:
+    void forget() {
+        std::erase_if(mixer_->waiting, [&](const auto& w) { return w.channel == index_; });
+    }
     std::shared_ptr<Mixer> mixer_;
     int index_ = 0;
 };
@@ -274,6 +324,7 @@ class MixerAudio : public AudioDevice {
         return std::make_unique<MixerChannel>(mixer_);
     }
     bool realOutput() const override { return true; }
+    void update(double) override { mixer_->startReady(); }
 
   private:
     std::shared_ptr<Mixer> mixer_;
