@@ -87,13 +87,17 @@ PlacementKey placementOf(const Collider& c) {
 void build(WorldShape& out, const PlacementKey& k, bool circle) {
     out.circle = circle;
     out.xf.Set(b2Vec2(k.center.x, k.center.y), circle ? 0.f : k.angleDeg * kDegToRad);
+    out.centre = out.xf.p;
     if (circle) {
         out.disc.m_p.SetZero();
         out.disc.m_radius = std::max(k.extent.x, kMinExtent);
+        out.half = {out.disc.m_radius, out.disc.m_radius};
     } else {
-        out.poly.SetAsBox(std::max(k.extent.x, kMinExtent), std::max(k.extent.y, kMinExtent));
+        out.half = {std::max(k.extent.x, kMinExtent), std::max(k.extent.y, kMinExtent)};
+        out.poly.SetAsBox(out.half.x, out.half.y);
         out.poly.m_radius = 0;
     }
+    out.simple = circle || (out.xf.q.s == 0 && out.xf.q.c == 1);
 }
 
 WorldShape makeBox(Vec2 center, Vec2 halfSize, float angleDeg) {
