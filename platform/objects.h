@@ -72,6 +72,9 @@ int define(std::string_view name);  // returns the layer number, reusing an exis
 }  // namespace layers
 
 namespace detail {
+// Counts every change of any object's transform, so that a reader of world placements (the
+// physics before a query) can tell that nothing moved since it last looked.
+inline uint64_t transformChanges = 0;
 // A dense number for each dynamic component type, given when a component is attached.
 int componentKind(const std::type_info& t);
 // Where a T sits inside each kind of component: filled on first use by a dynamic_cast, so a
@@ -207,11 +210,20 @@ class GameObject {
 
     // Transform. Rotation is degrees about z, counter-clockwise.
     Vec2 localPosition() const { return localPos_; }
-    void setLocalPosition(Vec2 p) { localPos_ = p; }
+    void setLocalPosition(Vec2 p) {
+        localPos_ = p;
+        ++detail::transformChanges;
+    }
     float localRotation() const { return localRot_; }
-    void setLocalRotation(float deg) { localRot_ = deg; }
+    void setLocalRotation(float deg) {
+        localRot_ = deg;
+        ++detail::transformChanges;
+    }
     Vec2 localScale() const { return localScale_; }
-    void setLocalScale(Vec2 s) { localScale_ = s; }
+    void setLocalScale(Vec2 s) {
+        localScale_ = s;
+        ++detail::transformChanges;
+    }
     Vec2 position() const;
     void setPosition(Vec2 world);
     float rotation() const;

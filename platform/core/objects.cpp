@@ -193,12 +193,14 @@ Vec2 GameObject::position() const {
 
 void GameObject::setPosition(Vec2 world) {
     localPos_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    ++detail::transformChanges;
 }
 
 float GameObject::rotation() const { return localRot_ + (parent_ ? parent_->rotation() : 0.f); }
 
 void GameObject::setRotation(float worldDeg) {
     localRot_ = worldDeg - (parent_ ? parent_->rotation() : 0.f);
+    ++detail::transformChanges;
 }
 
 Vec2 GameObject::lossyScale() const {
@@ -239,6 +241,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
     parent_ = parent;
     (parent ? parent->children_ : world_->roots_).push_back(std::move(self));
     Canvas::hierarchyChanged(*this);  // and the ones it joins
+    ++detail::transformChanges;       // a new parent places it anew
     if (parent) keepAcrossScenes_ = false;
     if (keepWorldPosition) {
         setPosition(wp);

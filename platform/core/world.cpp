@@ -238,6 +238,7 @@ std::vector<GameObject*> World::instantiate(const Template& t, GameObject* paren
             o->activeSelf_ = n.active;
             o->localPos_ = n.position;
             o->localRot_ = n.rotation;
+            ++detail::transformChanges;
             o->localScale_ = n.scale;
             for (auto& cs : n.components) {
                 Component* c = o->addComponent(*cs.type);

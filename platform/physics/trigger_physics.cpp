@@ -71,6 +71,7 @@ class TriggerPhysics final : public Physics {
         s.serial = ++nextSerial_;
         s.circle = c.shape() == Collider::Shape::Circle;
         s.key = phys::placementOf(c);
+        s.fields = shapeFields(c);
         phys::build(s.shape, s.key, s.circle);
         s.group = groupOf(c.gameObject());
         s.tree = tree(s.group).CreateProxy(s.shape.aabb(),
@@ -236,6 +237,7 @@ class TriggerPhysics final : public Physics {
         int32 tree = -1;
         bool circle = false;
         PlacementKey key;
+        std::array<Vec2, 2> fields{};  // shapeFields when the key was read
         WorldShape shape;
         // The tree it is in: 0, or 1 + the index of its object's tag among the lone tags.
         size_t group = 0;
@@ -295,10 +297,25 @@ class TriggerPhysics final : public Physics {
         }
     }
 
-    // Re-reads every placement; only colliders that moved touch the tree.
+    // The collider's own fields that shape it (a circle's radius twice).
+    static std::array<Vec2, 2> shapeFields(const Collider& c) {
+        if (c.shape() == Collider::Shape::Circle) {
+            const float r = static_cast<const CircleCollider&>(c).radius;
+            return {c.offset, Vec2{r, r}};
+        }
+        return {c.offset, static_cast<const BoxCollider&>(c).size};
+    }
+
+    // Re-reads every placement; only colliders that moved touch the tree. When no transform
+    // changed since the last look, only colliders whose own fields changed are read again.
     void sync() {
+        const bool moved = detail::transformChanges != syncedChanges_;
+        syncedChanges_ = detail::transformChanges;
         for (auto& s : slots_) {
             if (!s.collider) continue;
+            const auto fields = shapeFields(*s.collider);
+            if (!moved && fields == s.fields) continue;
+            s.fields = fields;
             PlacementKey k = phys::placementOf(*s.collider);
             if (k == s.key) continue;
             Vec2 shift = k.center - s.key.center;
@@ -498,6 +515,7 @@ class TriggerPhysics final : public Physics {
     std::vector<std::string> loneTags_;  // empty: a tag given back (its tree stays, empty)
     std::vector<Ref<Component>> told_;   // components being told, nested reports stacked
     std::vector<Slot> slots_;
+    uint64_t syncedChanges_ = ~uint64_t(0);  // detail::transformChanges at the last sync
     std::vector<int> free_;
     uint32_t nextSerial_ = 0;
     std::map<uint64_t, Pair> pairs_;               // by sequence: the order pairs began in

@@ -35,15 +35,18 @@ Vec2 canvasPointFor(Component* c, Vec2 screen, Vec2 fallback) {
 void UiSystem::sortCanvases(World& w) {
     // From the list of live canvases rather than a walk of the hierarchy: the sort key decides
     // the whole order, so the order they are found in does not matter.
-    canvases_.clear();
+    // Each key is made once: the layer is found by its name.
+    using Key = std::tuple<int, int, uint64_t>;
+    std::vector<std::pair<Key, Canvas*>> keyed;
     for (Canvas* c : detail::instances<Canvas>())
-        if (c->findableAndEnabled(w)) canvases_.push_back(c);
-    auto key = [](const Canvas* c) {
-        return std::make_tuple(sorting::layerIndex(c->sortingLayer), c->sortingOrder,
-                               c->creationSerial());
-    };
-    std::sort(canvases_.begin(), canvases_.end(),
-              [&](const Canvas* a, const Canvas* b) { return key(a) > key(b); });
+        if (c->findableAndEnabled(w))
+            keyed.push_back(
+                {Key(sorting::layerIndex(c->sortingLayer), c->sortingOrder, c->creationSerial()),
+                 c});
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    canvases_.clear();
+    for (auto& [key, c] : keyed) canvases_.push_back(c);
 }
 
 UiSystem::Hit UiSystem::find(World&, Vec2 screenPx) {
