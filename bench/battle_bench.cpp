@@ -1,8 +1,10 @@
 // Whole-battle costs: the logic tick and the software frame of a crowded five-row lawn, and
 // whole levels run headless as the --fast runner does.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -226,6 +228,133 @@ void BM_BattleDraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BattleDraw)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(500)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The window's renderer where SDL has an accelerated one: a hidden 1920x1080 window, so that
+// drawing reaches the same back buffer a played frame does.
+class AccelTarget {
+  public:
+    AccelTarget() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            why_ = std::string("no video: ") + SDL_GetError();
+            return;
+        }
+        video_ = true;
+        window_ = SDL_CreateWindow("bench", 0, 0, 1920, 1080, SDL_WINDOW_HIDDEN);
+        if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        SDL_RendererInfo info{};
+        if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 ||
+            (info.flags & SDL_RENDERER_SOFTWARE)) {
+            why_ = std::string("no accelerated renderer under the ") +
+                   (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "no") +
+                   " video driver: " + SDL_GetError();
+            return;
+        }
+        name_ = info.name;
+        // Which GL it really is (llvmpipe draws on the processor).
+        using GetString = const unsigned char* (*)(unsigned);
+        if (auto* get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
+            if (const unsigned char* r = get(0x1F01 /* GL_RENDERER */))
+                name_ += std::string(" / ") + reinterpret_cast<const char*>(r);
+        painter_ = std::make_unique<eng::sdl::SdlPainter>(renderer_);
+    }
+    ~AccelTarget() {
+        painter_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    eng::sdl::SdlPainter* painter() { return painter_.get(); }
+    const std::string& why() const { return why_; }
+    const std::string& name() const { return name_; }
+    void clear() {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    // Everything queued is drawn once this returns: reading back one pixel waits for it.
+    void finish() {
+        painter_->flush();
+        Uint32 px = 0;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+    }
+    void present() { SDL_RenderPresent(renderer_); }
+
+  private:
+    bool video_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<eng::sdl::SdlPainter> painter_;
+    std::string why_, name_;
+};
+
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The same frame through the accelerated renderer. A GL driver draws on other threads (or on
+// the graphics card), so the figure is wall time up to the finished frame; `cpu_ms` adds up
+// every thread of the process, the driver's included.
+void BM_BattleDrawAccel(benchmark::State& state) {
+    AccelTarget gpu;
+    if (!gpu.painter()) {
+        state.SkipWithError(gpu.why().c_str());
+        return;
+    }
+    Run run;
+    run.world->input().setScreenSize(gpu.painter()->size());
+    Crowd crowd(run, static_cast<int>(state.range(0)));
+    if (!crowd.ok()) {
+        state.SkipWithError("the crowd level did not start");
+        return;
+    }
+    for (int i = 0; i < 180; ++i) {
+        run.world->tick(kFrame);
+        gpu.clear();
+        eng::drawWorld(*run.world, *gpu.painter());
+        gpu.finish();
+        gpu.present();
+    }
+    const size_t rasterised = gpu.painter()->rasterisations();
+    std::vector<double> ms, cpu, present;
+    int sinceRewind = 0;
+    for (auto _ : state) {
+        if (++sinceRewind == 600) {
+            crowd.rewind();
+            sinceRewind = 0;
+        }
+        run.world->tick(kFrame);
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = processSeconds();
+        gpu.clear();
+        eng::drawWorld(*run.world, *gpu.painter());
+        gpu.finish();
+        const auto t1 = std::chrono::steady_clock::now();
+        cpu.push_back((processSeconds() - c0) * 1e3);
+        gpu.present();
+        const double s = std::chrono::duration<double>(t1 - t0).count();
+        present.push_back(std::chrono::duration<double, std::milli>(
+                              std::chrono::steady_clock::now() - t1)
+                              .count());
+        state.SetIterationTime(s);
+        ms.push_back(s * 1e3);
+    }
+    state.SetLabel(gpu.name());
+    state.counters["walkers"] = double(crowd.walkers());
+    state.counters["p50_ms"] = percentile(ms, 0.5);
+    state.counters["p99_ms"] = percentile(ms, 0.99);
+    state.counters["cpu_ms"] = percentile(cpu, 0.5);
+    state.counters["present_ms"] = percentile(present, 0.5);
+    state.counters["rasterised"] = double(gpu.painter()->rasterisations() - rasterised);
+    state.counters["cache_MB"] = double(gpu.painter()->spriteCacheBytes()) / double(1 << 20);
+}
+BENCHMARK(BM_BattleDrawAccel)
     ->Arg(0)
     ->Arg(100)
     ->Arg(500)

@@ -71,6 +71,39 @@ FontFile lookUpFont() {
     return out;
 }
 
+// Sprites this long or longer (backdrops, panels) are rasterised at the size drawn on every
+// renderer and drawn on whole pixels: crisp, and opaque to their edges where the art is.
+constexpr float kExactSidePx = 1024;
+
+// Rasters smaller than this never cover a frame in practice; they keep no opacity rows.
+constexpr int kOpaqueRowsMinPixels = 256 * 144;
+
+// Each row's longest run of fully opaque pixels, for a 32-bit surface with alpha.
+std::vector<std::pair<int, int>> opaqueRowsOf(SDL_Surface* s) {
+    std::vector<std::pair<int, int>> rows;
+    if (!s || s->format->BytesPerPixel != 4 || !s->format->Amask || SDL_LockSurface(s) != 0)
+        return rows;
+    const Uint32 amask = s->format->Amask;
+    rows.resize(size_t(s->h));
+    for (int y = 0; y < s->h; ++y) {
+        const auto* px = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                         size_t(y) * size_t(s->pitch));
+        int best0 = 0, best1 = 0;
+        for (int x = 0; x < s->w;) {
+            if ((px[x] & amask) != amask) {
+                ++x;
+                continue;
+            }
+            int x0 = x;
+            while (x < s->w && (px[x] & amask) == amask) ++x;
+            if (x - x0 > best1 - best0) best0 = x0, best1 = x;
+        }
+        rows[size_t(y)] = {best0, best1};
+    }
+    SDL_UnlockSurface(s);
+    return rows;
+}
+
 }  // namespace
 
 const FontFile& gameFont() {
@@ -82,7 +115,8 @@ const FontFile& gameFont() {
 
 size_t SdlPainter::Entry::bytes() const {
     return (tex || !surface ? size_t(w) * h * 4 : 0) + (surface ? size_t(surface->pitch) * h : 0) +
-           (argb ? size_t(argb->pitch) * h : 0) + (spans ? spans->bytes() : 0);
+           (argb ? size_t(argb->pitch) * h : 0) + (spans ? spans->bytes() : 0) +
+           opaqueRows.capacity() * sizeof(opaqueRows[0]);
 }
 
 void SdlPainter::Entry::release() {
@@ -93,6 +127,7 @@ void SdlPainter::Entry::release() {
     surface = nullptr;
     argb = nullptr;
     spans.reset();
+    opaqueRows = {};
 }
 
 SdlPainter::Entry* SdlPainter::Cache::get(const std::string& k) {
@@ -173,6 +208,8 @@ void SdlPainter::setBudget(size_t spriteBytes, size_t textBytes) {
     texts_.trim();
 }
 
+void SdlPainter::flush() { SDL_RenderFlush(r_); }
+
 Vec2 SdlPainter::size() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r_, &w, &h);
@@ -203,7 +240,7 @@ SdlPainter::Entry* SdlPainter::spriteEntry(std::string_view key, Vec2 sizePx) {
     float scale = std::max(sizePx.x / nat.x, sizePx.y / nat.y);
     bool wide = nat.x >= nat.y;
     float longSide = (wide ? nat.x : nat.y) * scale;
-    int side = spriteRasterSide(longSide, exactSizes_);
+    int side = spriteRasterSide(longSide, exactSizes_ || longSide >= kExactSidePx);
     std::string& k = keyBuf_;
     k.assign(key);
     k += wide ? "@w" : "@h";
@@ -230,6 +267,7 @@ SdlPainter::Entry* SdlPainter::spriteEntry(std::string_view key, Vec2 sizePx) {
         }
         e.surface = s;
     } else if (s) {
+        if (s->w * s->h >= kOpaqueRowsMinPixels) e.opaqueRows = opaqueRowsOf(s);
         e.tex = SDL_CreateTextureFromSurface(r_, s);
         SDL_FreeSurface(s);
     }
@@ -244,6 +282,13 @@ SdlPainter::Entry* SdlPainter::spriteEntry(std::string_view key, Vec2 sizePx) {
         SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
     }
     return sprites_.put(k, std::move(e));
+}
+
+SDL_FRect SdlPainter::textureDestination(const Entry& e, Vec2 c, Vec2 sz) const {
+    if (std::max(e.w, e.h) >= int(kExactSidePx) && std::fabs(e.w - sz.x) < 1.5f &&
+        std::fabs(e.h - sz.y) < 1.5f)
+        return {std::round(c.x - e.w / 2.f), std::round(c.y - e.h / 2.f), float(e.w), float(e.h)};
+    return {c.x - sz.x / 2, c.y - sz.y / 2, sz.x, sz.y};
 }
 
 SDL_Texture* SdlPainter::spriteTexture(std::string_view key, Entry& e) {
@@ -288,6 +333,8 @@ void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Co
     if (ownSize) {
         // Whole pixels at the texture's own size: the software renderer blits without scaling.
         dst = {std::round(c.x - tw / 2.f), std::round(c.y - th / 2.f), float(tw), float(th)};
+    } else if (!exactSizes_) {
+        dst = textureDestination(*e, c, sz);
     }
     float turns = rot / 360.f;
     bool upright = turns == std::floor(turns);
@@ -344,6 +391,7 @@ void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Co
 
 bool SdlPainter::spriteCoversFrame(std::string_view key, Vec2 c, Vec2 sz, float rot, Color tint,
                                    bool flipX, bool flipY) {
+    if (!target_) return textureCoversFrame(key, c, sz, rot, tint, flipX, flipY);
     // Only the direct blit of opaque runs without modulation copies its pixels as they are.
     const Modulation mod{byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a)};
     if (!target_ || !clips_.empty() || flipX || flipY || !mod.identity()) return false;
@@ -365,6 +413,35 @@ bool SdlPainter::spriteCoversFrame(std::string_view key, Vec2 c, Vec2 sz, float 
         coverAnswer_ = e->spans->opaqueOver(-x, -y, target_->w - x, target_->h - y);
     }
     return coverAnswer_;
+}
+
+bool SdlPainter::textureCoversFrame(std::string_view key, Vec2 c, Vec2 sz, float rot,
+                                    Color tint, bool flipX, bool flipY) {
+    // The renderer's colour modulation changes what is drawn, not what it hides; alpha does.
+    if (exactSizes_ || !clips_.empty() || flipX || flipY || byte(tint.a) != 255) return false;
+    float turns = rot / 360.f;
+    if (turns != std::floor(turns)) return false;
+    const Vec2 frame = size();
+    if (c.x - sz.x / 2 > 1 || c.y - sz.y / 2 > 1 || c.x + sz.x / 2 < frame.x - 1 ||
+        c.y + sz.y / 2 < frame.y - 1)
+        return false;
+    Entry* e = spriteEntry(key, sz);
+    if (!e || e->opaqueRows.size() != size_t(e->h)) return false;
+    const SDL_FRect d0 = textureDestination(*e, c, sz);
+    if (d0.x > 0 || d0.y > 0 || d0.x + d0.w < frame.x || d0.y + d0.h < frame.y) return false;
+    // Where drawSprite puts it, and the texels linear filtering reads for the frame's pixel
+    // centres: the two around each sample.
+    const SDL_FRect& d = d0;
+    const float sx = float(e->w) / d.w, sy = float(e->h) / d.h;
+    const int tx0 = std::max(0, int(std::floor((0.5f - d.x) * sx - 0.5f)));
+    const int tx1 = std::min(e->w, int(std::floor((frame.x - 0.5f - d.x) * sx - 0.5f)) + 2);
+    const int ty0 = std::max(0, int(std::floor((0.5f - d.y) * sy - 0.5f)));
+    const int ty1 = std::min(e->h, int(std::floor((frame.y - 0.5f - d.y) * sy - 0.5f)) + 2);
+    for (int y = ty0; y < ty1; ++y) {
+        auto [r0, r1] = e->opaqueRows[size_t(y)];
+        if (r0 > tx0 || r1 < tx1) return false;
+    }
+    return ty0 < ty1;
 }
 
 void SdlPainter::drawSpritePart(std::string_view key, Rect src, Rect dst, Color tint) {

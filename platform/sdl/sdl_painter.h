@@ -53,6 +53,8 @@ class SdlPainter : public Painter, private richtext::Metrics {
     // The surface a software renderer draws into now (a window's changes with its size); null
     // leaves every drawing to the renderer.
     void setTarget(SDL_Surface* target);
+    // Sends whatever the painter still holds to the renderer: before a present or a read-back.
+    void flush();
 
     // Texture memory kept for sprites and texts (bytes); older entries go first.
     void setBudget(size_t spriteBytes, size_t textBytes);
@@ -73,6 +75,9 @@ class SdlPainter : public Painter, private richtext::Metrics {
         SDL_Surface* surface = nullptr;     // software canvas: the rasterised pixels
         std::unique_ptr<SpanSprite> spans;  // software canvas: the same as runs
         SDL_Surface* argb = nullptr;        // software canvas: ARGB8888, once drawn turned
+        // Accelerated renderer, large sprites: each row's longest run of opaque pixels [x0, x1),
+        // to tell whether the sprite hides the whole frame.
+        std::vector<std::pair<int, int>> opaqueRows;
         int w = 0, h = 0;
         uint64_t serial = 0;  // never the same for two rasterisations
         std::list<std::string>::iterator lru;
@@ -92,6 +97,10 @@ class SdlPainter : public Painter, private richtext::Metrics {
     Entry* spriteEntry(std::string_view key, Vec2 sizePx);
     SDL_Texture* spriteTexture(std::string_view key, Entry& e);
     PixelTarget pixelTarget() const;
+    // Where the accelerated renderer draws a sprite: whole pixels where it is at its own size.
+    SDL_FRect textureDestination(const Entry& e, Vec2 centerPx, Vec2 sizePx) const;
+    bool textureCoversFrame(std::string_view key, Vec2 centerPx, Vec2 sizePx, float rotationDeg,
+                            Color tint, bool flipX, bool flipY);
     const std::string* svgData(std::string_view key);
     TTF_Font* font(float sizePx, bool bold);
     SDL_Texture* textTexture(const richtext::PlacedRun& run, int& tw, int& th);
