@@ -339,9 +339,9 @@ void BM_BattleDrawAccel(benchmark::State& state) {
         cpu.push_back((processSeconds() - c0) * 1e3);
         gpu.present();
         const double s = std::chrono::duration<double>(t1 - t0).count();
-        present.push_back(std::chrono::duration<double, std::milli>(
-                              std::chrono::steady_clock::now() - t1)
-                              .count());
+        present.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1)
+                .count());
         state.SetIterationTime(s);
         ms.push_back(s * 1e3);
     }

@@ -12,6 +12,7 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/render.h"
+#include "platform/sdl/sdl_audio.h"
 #include "test_support.h"
 
 using namespace eng;
@@ -275,6 +276,50 @@ TEST_F(SdlBackendTest, SoundsDecodedBehindTheGamePlayInAnyOrderAndBadOnesAreRefu
         audio().update(0.005);
     }
     EXPECT_TRUE(longChannel->isPlaying());
+}
+
+TEST_F(SdlBackendTest, DecodedSoundsStayWithinTheirBudgetAndComeBackWhenPlayedAgain) {
+    // Six half-second sounds (22 kB each as mixed) in room for two; a looping one keeps playing.
+    constexpr size_t kBudget = 50'000;
+    struct Budget {
+        Budget() { sdl::setSoundCacheBudget(kBudget); }
+        ~Budget() { sdl::setSoundCacheBudget(24u << 20); }
+    } budget;
+    for (int i = 0; i < 6; ++i)
+        writeWav(dataDir / ("Sounds/Effects/B" + std::to_string(i) + ".wav"), 0.5);
+    auto backend = open(true);
+    if (!backend) GTEST_SKIP() << "SDL cannot start video here: " << SDL_GetError();
+    ASSERT_TRUE(audio().realOutput());
+    std::vector<ClipPtr> clips;
+    for (int i = 0; i < 6; ++i)
+        clips.push_back(audio().load("Sounds/Effects/B" + std::to_string(i)));
+    // Decoding runs behind the game and the game thread trims each frame: the figure settles.
+    auto settled = [&] {
+        for (int i = 0; i < 400 && sdl::soundCacheBytes() > kBudget; ++i) {
+            audio().update(0.005);
+            SDL_Delay(5);
+        }
+        audio().update(0.005);
+        return sdl::soundCacheBytes();
+    };
+    auto music = audio().createChannel();
+    music->setClip(clips[0]);
+    music->setLoop(true);
+    music->play();
+    auto ch = audio().createChannel();
+    ch->setLoop(true);
+    for (int round = 0; round < 2; ++round)
+        for (int i = 1; i < 6; ++i) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", sound " << i);
+            ch->setClip(clips[size_t(i)]);
+            ch->play();
+            // The looping sound and the newest one stay; the rest go as the budget needs, and
+            // one let go plays again when asked.
+            EXPECT_LE(settled(), kBudget);
+            EXPECT_TRUE(ch->isPlaying());
+            ch->stop();
+        }
+    EXPECT_TRUE(music->isPlaying());
 }
 
 TEST_F(SdlBackendTest, AudioFallsBackToTheDummyDriverWithoutASoundCard) {

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -71,6 +72,14 @@ double oggSeconds(const std::filesystem::path& path) {
     return double(granule) / rate;
 }
 
+// The game's sounds are all 16-bit mono at this rate: mixed as they are, a sound in memory is
+// its file's size, and decoding is a copy.
+constexpr int kMixRate = 22050;
+constexpr int kMixChannels = 1;
+
+std::atomic<size_t> soundBudget{24u << 20};
+std::atomic<size_t> openMixerBytes{0};
+
 // Shared with the channels, which may outlive the device. Sounds are decoded by a worker
 // thread in the order they were asked for, so that loading every effect at start costs the
 // first frame nothing. A sound played before its turn goes to the front of the queue and
@@ -87,6 +96,11 @@ struct Mixer {
     std::condition_variable decoded;
     std::unordered_map<const SoundClip*, Mix_Chunk*> chunks;  // null: unreadable
     std::deque<std::pair<const SoundClip*, std::string>> queue;
+    // Every file asked for, so that a sound let go can be decoded again.
+    std::unordered_map<const SoundClip*, std::string> paths;
+    std::unordered_map<const SoundClip*, uint64_t> lastUse;
+    uint64_t useClock = 0;
+    size_t bytes = 0;
     const SoundClip* decoding = nullptr;
     bool stopping = false;
     SDL_Thread* worker = nullptr;
@@ -116,7 +130,7 @@ struct Mixer {
             lock.unlock();
             Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
             lock.lock();
-            chunks[clip] = chunk;
+            store(clip, chunk);
             decoding = nullptr;
             decoded.notify_all();
         }
@@ -133,9 +147,40 @@ struct Mixer {
     void enqueue(const SoundClip* clip, std::string path) {
         {
             std::lock_guard lock(mutex);
+            paths[clip] = path;
             queue.emplace_back(clip, std::move(path));
         }
         decoded.notify_all();
+    }
+    // Under the lock.
+    void store(const SoundClip* clip, Mix_Chunk* chunk) {
+        chunks[clip] = chunk;
+        if (chunk) bytes += chunk->alen;
+        lastUse[clip] = ++useClock;
+        openMixerBytes = bytes;
+    }
+    bool playing(const Mix_Chunk* chunk) const {
+        for (int i = 0; i < allocated; ++i)
+            if (Mix_Playing(i) && Mix_GetChunk(i) == chunk) return true;
+        return false;
+    }
+    // Under the lock, on the game thread (which alone plays chunks): lets the least recently
+    // played go until the budget holds, keeping `keep` and whatever is playing.
+    void trim(const SoundClip* keep) {
+        const size_t budget = soundBudget;
+        while (bytes > budget) {
+            const SoundClip* oldest = nullptr;
+            for (auto& [clip, chunk] : chunks)
+                if (chunk && clip != keep && (!oldest || lastUse[clip] < lastUse[oldest]) &&
+                    !playing(chunk))
+                    oldest = clip;
+            if (!oldest) break;
+            auto it = chunks.find(oldest);
+            bytes -= it->second->alen;
+            Mix_FreeChunk(it->second);
+            chunks.erase(it);
+        }
+        openMixerBytes = bytes;
     }
     enum class Decoding { Done, Waiting, Unknown };
     // The decoded sound if it is ready (null: unreadable). One still waiting is moved to the
@@ -145,17 +190,27 @@ struct Mixer {
         chunk = nullptr;
         if (auto it = chunks.find(clip); it != chunks.end()) {
             chunk = it->second;
+            lastUse[clip] = ++useClock;
+            trim(clip);
             return Decoding::Done;
         }
         if (decoding == clip) return Decoding::Waiting;
         auto q = std::find_if(queue.begin(), queue.end(),
                               [&](const auto& e) { return e.first == clip; });
-        if (q == queue.end()) return Decoding::Unknown;
+        if (q == queue.end()) {
+            // Let go to keep within the budget: decoded again, as on its first play.
+            auto known = paths.find(clip);
+            if (known == paths.end()) return Decoding::Unknown;
+            queue.emplace_back(clip, known->second);
+            q = std::prev(queue.end());
+            decoded.notify_all();
+        }
         if (!worker) {
             // No worker thread (the browser build): decoded when first played.
             chunk = Mix_LoadWAV(q->second.c_str());
-            chunks[clip] = chunk;
+            store(clip, chunk);
             queue.erase(q);
+            trim(clip);
             return Decoding::Done;
         }
         if (q != queue.begin()) {
@@ -200,6 +255,9 @@ void Mixer::startReady() {
         }
         return true;
     });
+    // What the decoder added since is trimmed here, on the game thread.
+    std::lock_guard lock(mutex);
+    trim(nullptr);
 }
 
 class MixerChannel : public AudioChannel {
@@ -277,6 +335,8 @@ class MixerAudio : public AudioDevice {
         Mix_HaltChannel(-1);
         for (auto& [clip, chunk] : mixer_->chunks) Mix_FreeChunk(chunk);
         mixer_->chunks.clear();
+        mixer_->bytes = 0;
+        openMixerBytes = 0;
         mixer_->open = false;
         mixer_->device = nullptr;
         Mix_CloseAudio();
@@ -310,7 +370,8 @@ class MixerAudio : public AudioDevice {
                 double bytesPerSecond = double(freq) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
                 c->length = bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0;
                 std::lock_guard lock(mixer_->mutex);
-                mixer_->chunks[c.get()] = chunk;
+                mixer_->paths[c.get()] = path->string();
+                mixer_->store(c.get(), chunk);
                 clip = c;
             } else {
                 log::warn(fmt::format("Sound {0} unreadable: {1}", path->string(), Mix_GetError()));
@@ -333,12 +394,17 @@ class MixerAudio : public AudioDevice {
 
 bool openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+    // No change allowed: SDL converts for the device as it plays, a few milliseconds at a time.
+    if (Mix_OpenAudioDevice(kMixRate, AUDIO_S16SYS, kMixChannels, 512, nullptr, 0) == 0)
+        return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }
 
 }  // namespace
+
+void setSoundCacheBudget(size_t bytes) { soundBudget = bytes; }
+size_t soundCacheBytes() { return openMixerBytes; }
 
 std::unique_ptr<AudioDevice> createMixerAudio() {
     Mix_Init(MIX_INIT_OGG);

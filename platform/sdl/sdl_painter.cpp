@@ -415,8 +415,8 @@ bool SdlPainter::spriteCoversFrame(std::string_view key, Vec2 c, Vec2 sz, float 
     return coverAnswer_;
 }
 
-bool SdlPainter::textureCoversFrame(std::string_view key, Vec2 c, Vec2 sz, float rot,
-                                    Color tint, bool flipX, bool flipY) {
+bool SdlPainter::textureCoversFrame(std::string_view key, Vec2 c, Vec2 sz, float rot, Color tint,
+                                    bool flipX, bool flipY) {
     // The renderer's colour modulation changes what is drawn, not what it hides; alpha does.
     if (exactSizes_ || !clips_.empty() || flipX || flipY || byte(tint.a) != 255) return false;
     float turns = rot / 360.f;
