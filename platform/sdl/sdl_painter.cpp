@@ -167,11 +167,13 @@ void SdlPainter::Cache::clear() {
 // --- painter ---
 
 SdlPainter::SdlPainter(SDL_Renderer* r, SDL_Surface* target) : r_(r) {
-    sprites_.budget = 256u << 20;
-    texts_.budget = 64u << 20;
-    turned_.setBudget(kTurnedBudget);
     SDL_RendererInfo info;
     exactSizes_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // A battle in a window keeps 10-60 MB of sprites (the software canvas holds each as pixels,
+    // runs and a turned copy; a GL driver one texture) and about 2 MB of texts.
+    sprites_.budget = (exactSizes_ ? 160u : 64u) << 20;
+    texts_.budget = 16u << 20;
+    turned_.setBudget(kTurnedBudget);
     setTarget(target);
     ttf_ = TTF_Init() == 0;
     if (!ttf_) log::error(fmt::format("Text output unavailable: {0}", TTF_GetError()));
