@@ -13,6 +13,7 @@
 
 #include "battle/begin_management.h"
 #include "battle/game_management.h"
+#include "dialogue/dialog_level.h"
 #include "lawn/choose_card_manager.h"
 #include "lawn/plant_grid.h"
 #include "lawn/planting_management.h"
@@ -78,6 +79,16 @@ struct Run {
             auto* chooser = ChooseCardManager::instance.get();
             if (chooser && chooser->choosing() && chooser->ExitButton)
                 if (auto* b = chooser->ExitButton->getComponent<eng::Button>()) b->press();
+            // A level dialogue is clicked through, a click every other frame over the house.
+            if (auto* d = world->findObjectOfType<DialogLevel>(); d && !d->ended() && i % 2 == 0)
+                for (auto kind :
+                     {eng::InputEvent::Kind::PointerMove, eng::InputEvent::Kind::PointerDown,
+                      eng::InputEvent::Kind::PointerUp}) {
+                    eng::InputEvent e;
+                    e.kind = kind;
+                    e.screen = {4, 4};
+                    world->input().feed(e);
+                }
             world->tick(kFrame);
         }
         return false;
@@ -389,7 +400,7 @@ void BM_LevelHeadless(benchmark::State& state) {
     state.counters["us_per_frame"] = frames > 0 ? wall * 1e6 / double(frames) : 0;
     state.counters["game_s"] = game / double(state.iterations());
 }
-// Levels without a dialogue, which would wait for a click.
+// Level dialogues are clicked through, as a player taps through them.
 BENCHMARK(BM_LevelHeadless)
     ->Arg(5)
     ->Arg(11)
