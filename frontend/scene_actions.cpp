@@ -1,6 +1,7 @@
 #include "frontend/scene_actions.h"
 
 #include "build_settings.h"
+#include "frontend/scene_link.h"
 #include "frontend/scene_persistent.h"
 #include "platform/log.h"
 #include "platform/net.h"
@@ -23,6 +24,7 @@ void SceneSwitcher::SwitchScene(const std::string& name) {
         eng::log::warn(fmt::format("No scene named \"{0}\" to open", name));
         return;
     }
+    frontend::SceneLink::leaving(world().sceneName());
     world().loadScene(name);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 #include "platform/render.h"
+#include "platform/statics.h"
 #include "platform/templates.h"
 #include "platform/world.h"
 
@@ -31,13 +32,20 @@ void SceneLink::onPointerUp() {
     held_ = false;
     tint(over_ ? hoverTint : eng::Color::white());
     if (!click) return;
-    if (!eng::World::sceneExists(scene)) {
-        eng::log::warn(fmt::format("No scene named \"{0}\" to open", scene));
+    const std::string here = world().sceneName();
+    const std::string target =
+        back && !cameFrom.empty() && cameFrom != here && eng::World::sceneExists(cameFrom)
+            ? cameFrom
+            : scene;
+    if (!eng::World::sceneExists(target)) {
+        eng::log::warn(fmt::format("No scene named \"{0}\" to open", target));
         return;
     }
-    world().loadScene(scene);
+    leaving(here);
+    world().loadScene(target);
 }
 
 LAWN_COMPONENT(SceneLink)
+LAWN_STATICS(SceneLink)
 
 }  // namespace frontend

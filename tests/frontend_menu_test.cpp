@@ -170,6 +170,23 @@ TEST_F(MenuTest, ModeEntriesLeadToTheLevelSelectInTheirMode) {
     }
 }
 
+TEST_F(MenuTest, TheAboutPageLeadsBackToWhereItWasOpened) {
+    // From the title (a world link) and from the menu (a canvas button).
+    ASSERT_TRUE(load("Title"));
+    clickWorld(world->find("AboutButton")->position());
+    ASSERT_TRUE(waitForScene("About", 2));
+    frames(2);
+    clickWorld(world->find("BackButton")->position());
+    EXPECT_TRUE(waitForScene("Title", 2));
+
+    ASSERT_TRUE(load("Login"));
+    clickUi("Canvas/BottomBar/About");
+    ASSERT_TRUE(waitForScene("About", 2));
+    frames(2);
+    clickWorld(world->find("BackButton")->position());
+    EXPECT_TRUE(waitForScene("Login", 2));
+}
+
 TEST_F(MenuTest, CreatingASlotChecksTheNameInOrder) {
     ASSERT_TRUE(load("Login"));
     fs::create_directories(dataDir / "Archive" / "一二三四五六七八九十一");  // an old long name
