@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -256,6 +257,8 @@ class AccelTarget {
         }
         video_ = true;
         window_ = SDL_CreateWindow("bench", 0, 0, 1920, 1080, SDL_WINDOW_HIDDEN);
+        // As the game's window does: SDL batches by itself only when no driver is named.
+        if (!std::getenv("LAWN_NO_BATCH")) SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         SDL_RendererInfo info{};
         if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 ||

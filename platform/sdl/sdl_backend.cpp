@@ -43,6 +43,9 @@ class SdlBackend : public Backend {
         }
         if (!wantSoftware(o)) {
             Uint32 rf = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+            // SDL stops batching when a driver is named (SDL_RENDER_DRIVER); the painter never
+            // calls GL itself, so batching is safe with any driver.
+            SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
             renderer_ = SDL_CreateRenderer(window_, -1, rf);
             if (!renderer_) log::info(fmt::format("No accelerated renderer ({0})", SDL_GetError()));
         }
