@@ -169,9 +169,10 @@ void SdlPainter::Cache::clear() {
 SdlPainter::SdlPainter(SDL_Renderer* r, SDL_Surface* target) : r_(r) {
     SDL_RendererInfo info;
     exactSizes_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    // A battle in a window keeps 10-60 MB of sprites (the software canvas holds each as pixels,
-    // runs and a turned copy; a GL driver one texture) and about 2 MB of texts.
-    sprites_.budget = (exactSizes_ ? 160u : 64u) << 20;
+    // A battle in a window keeps 10-60 MB of sprites (the software canvas holds each as pixels
+    // and runs, a GL driver one texture) and about 2 MB of texts; a snow battle on the software
+    // canvas reached 352 MB in all with 160 MB here.
+    sprites_.budget = (exactSizes_ ? 96u : 64u) << 20;
     texts_.budget = 16u << 20;
     turned_.setBudget(kTurnedBudget);
     setTarget(target);
