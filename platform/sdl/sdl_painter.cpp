@@ -356,7 +356,29 @@ void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Co
     }
     // Quarter turns take another path inside SDL; they are rare enough to leave to it.
     bool quarter = rot / 90.f == std::floor(rot / 90.f);
-    if (ownSize && !quarter && e->surface) {
+    if (ownSize && !quarter && e->surface && turned_.budget() > 0) {
+        // Screen y points down, so counter-clockwise is a negative SDL angle.
+        const TurnedSprite* ts = turned_.find(e->serial, e->w, e->h, -rot, flipX, flipY);
+        if (!ts) {
+            // From a passing ARGB copy: kept, it would be a third copy of every turned sprite.
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(e->surface, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (argb) {
+                PixelImage img{static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h,
+                               argb->pitch / 4};
+                ts = &turned_.make(e->serial, img, -rot, flipX, flipY);
+                SDL_FreeSurface(argb);
+            }
+        }
+        if (ts) {
+            SDL_RenderFlush(r_);
+            if (ts->sprite)
+                ts->sprite->blit(pixelTarget(), int(dst.x) + ts->dx, int(dst.y) + ts->dy, mod,
+                                 false, false);
+            ++directBlits_;
+            return;
+        }
+    }
+    if (ownSize && !quarter && e->surface && turned_.budget() == 0) {
         if (!e->argb) {
             e->argb = SDL_ConvertSurfaceFormat(e->surface, SDL_PIXELFORMAT_ARGB8888, 0);
             if (e->argb) sprites_.bytes += size_t(e->argb->pitch) * e->h;
@@ -365,15 +387,7 @@ void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Co
             SDL_RenderFlush(r_);
             PixelImage img{static_cast<const uint32_t*>(e->argb->pixels), e->argb->w, e->argb->h,
                            e->argb->pitch / 4};
-            // Screen y points down, so counter-clockwise is a negative SDL angle.
-            if (turned_.budget() > 0) {
-                const TurnedSprite& ts = turned_.get(e->serial, img, -rot, flipX, flipY);
-                if (ts.sprite)
-                    ts.sprite->blit(pixelTarget(), int(dst.x) + ts.dx, int(dst.y) + ts.dy, mod,
-                                    false, false);
-            } else {
-                blitRotated(pixelTarget(), img, int(dst.x), int(dst.y), -rot, mod, flipX, flipY);
-            }
+            blitRotated(pixelTarget(), img, int(dst.x), int(dst.y), -rot, mod, flipX, flipY);
             ++directBlits_;
             sprites_.trim();
             return;

@@ -34,23 +34,32 @@ void TurnedCache::setBudget(size_t bytes) {
     trim();
 }
 
-const TurnedSprite& TurnedCache::get(uint64_t image, const PixelImage& img, double angleDeg,
-                                     bool flipX, bool flipY) {
+uint64_t TurnedCache::key(uint64_t image, long step, bool flipX, bool flipY) {
+    return image << 24 | uint64_t(step) << 2 | (flipX ? 2u : 0u) | (flipY ? 1u : 0u);
+}
+
+const TurnedSprite* TurnedCache::find(uint64_t image, int w, int h, double angleDeg, bool flipX,
+                                      bool flipY) {
+    auto it = map_.find(key(image, stepIndex(angleDeg, stepsPerTurn(w, h)), flipX, flipY));
+    if (it == map_.end()) return nullptr;
+    order_.splice(order_.begin(), order_, it->second.lru);
+    return &it->second.turned;
+}
+
+const TurnedSprite& TurnedCache::make(uint64_t image, const PixelImage& img, double angleDeg,
+                                      bool flipX, bool flipY) {
     const long n = stepsPerTurn(img.w, img.h);
     const long i = stepIndex(angleDeg, n);
-    const uint64_t key = image << 24 | uint64_t(i) << 2 | (flipX ? 2u : 0u) | (flipY ? 1u : 0u);
-    if (auto it = map_.find(key); it != map_.end()) {
-        order_.splice(order_.begin(), order_, it->second.lru);
-        return it->second.turned;
-    }
+    const uint64_t k = key(image, i, flipX, flipY);
+    if (auto it = map_.find(k); it != map_.end()) return it->second.turned;
     Slot s;
     s.turned = turnSprite(img, double(i) * 360.0 / double(n), flipX, flipY);
     s.bytes = sizeof(Slot) + 32 + (s.turned.sprite ? s.turned.sprite->bytes() : 0);
     ++made_;
-    order_.push_front(key);
+    order_.push_front(k);
     s.lru = order_.begin();
     bytes_ += s.bytes;
-    Slot& in = map_[key] = std::move(s);
+    Slot& in = map_[k] = std::move(s);
     trim();  // keeps the newest
     return in.turned;
 }

@@ -24,11 +24,14 @@ class TurnedCache {
     size_t entries() const { return map_.size(); }
     size_t made() const { return made_; }  // copies made since creation
 
-    // The copy of img turned by stepAngle(angleDeg) and mirrored as asked; null sprite when
-    // there is nothing to draw. `image` names img's pixels: the same number, the same pixels,
-    // never reused for others. Valid until the next get.
-    const TurnedSprite& get(uint64_t image, const PixelImage& img, double angleDeg, bool flipX,
-                            bool flipY);
+    // The kept copy of a w x h image turned by stepAngle(angleDeg) and mirrored as asked, or
+    // null. `image` names the image's pixels: the same number, the same pixels, never reused
+    // for others.
+    const TurnedSprite* find(uint64_t image, int w, int h, double angleDeg, bool flipX, bool flipY);
+    // Makes and keeps that copy from the image's pixels; its sprite is null when there is
+    // nothing to draw. Valid until the next make.
+    const TurnedSprite& make(uint64_t image, const PixelImage& img, double angleDeg, bool flipX,
+                             bool flipY);
     void clear();
 
   private:
@@ -38,6 +41,7 @@ class TurnedCache {
         std::list<uint64_t>::iterator lru;
     };
     void trim();
+    static uint64_t key(uint64_t image, long step, bool flipX, bool flipY);
 
     std::unordered_map<uint64_t, Slot> map_;
     std::list<uint64_t> order_;  // most recent first
