@@ -74,7 +74,9 @@ class Planner {
                     break;
                 case Role::Shooter:
                 case Role::Upgrade:
-                    r.power += p->power;
+                    // One the front walker has passed cannot shoot it: a row held by a
+                    // defender there would stand for ever.
+                    if (r.front == kNoWalker || c.at.x < r.front) r.power += p->power;
                     r.rightmostShooter = std::max(r.rightmostShooter, c.column);
                     break;
                 case Role::Booster:

@@ -213,6 +213,11 @@ TEST(AutoplayStrategyTest, MendsTheLawnAsItWears) {
                                                    {4, 0, "WallNut"}}),
                    {{0, -1.9f, 270}}),
          "shovel", 0, 0},
+        {"a shooter the walker has passed does not count: it would chew new walls for ever",
+         walkersOn(grown(lawn({"CommonShooter"}),
+                         {{0, 0, "SunFlower"}, {1, 0, "WallNut"}, {4, 0, "CommonShooter"}}),
+                   {{0, -2.6f, 270}}),
+         "shovel", 0, 0},
     };
     for (const auto& c : cases) check(c, t);
 }
