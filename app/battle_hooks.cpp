@@ -17,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/templates.h"
 #include "platform/world.h"
+#include "progress/level_manager_static.h"
 #include "sun/sun_number.h"
 #include "zombies/zombie_management.h"
 
@@ -127,11 +128,13 @@ class BattleReportProbe : public eng::Component {
 LAWN_COMPONENT(BattleReportProbe)
 
 // As a level button does: the number goes into BeginManagement, then the battle scene loads.
+// The battle is played as by a player who has got to the level, whatever the save holds.
 bool launchLevel(int level, eng::World& world) {
     if (!LevelController::hasLevel(level)) {
         eng::log::warn(fmt::format("Undefined level: {0}", level));
         return false;
     }
+    LevelManagerStatic::SetReachedLevel(level);
     BeginManagement::level = level;
     if (!world.loadSceneNow("GameScene")) return false;
     world.createObject("BattleReportProbe")->addComponent<BattleReportProbe>();

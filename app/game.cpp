@@ -194,6 +194,7 @@ int GameSession::start(const Options& o) {
     st.wallStart = wallStart;
     st.script = std::move(script);
     st.seed = seed;
+    st.stats.seed = seed;
     if (o.autoplay) st.player.emplace();
     if (o.recordFile) st.recorder.emplace();
     st.backend = std::move(backend);

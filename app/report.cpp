@@ -49,6 +49,7 @@ eng::Json buildReport(eng::World& world, const RunStats& stats) {
     r["zombies_spawned"] = nullptr;
     r["zombies_left"] = nullptr;
     for (auto& c : contributors()) c(r);
+    r["seed"] = stats.seed;
     r["frames"] = stats.frames;
     r["wall_time"] = stats.wallSeconds;
     r["first_frame_ms"] = stats.firstFrameSeconds * 1e3;

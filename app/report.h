@@ -1,6 +1,7 @@
 #pragma once
 // The one-line JSON run report (--report). Game modules contribute the battle's values; a value
 // no module knows yet stays null.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,10 +39,12 @@ struct RunStats {
     FrameTimes frameTimes;
     // From the start of the run until the first frame had been drawn and presented.
     double firstFrameSeconds = 0;
+    // The random source's seed, given or drawn: a run without --seed replays with it.
+    uint64_t seed = 0;
 };
 
 // Fields named here: scene, level, outcome, game_time, sun, plants, zombies_spawned,
-// zombies_left, frames, wall_time, first_frame_ms, frame_ms_p50, frame_ms_p99.
+// zombies_left, seed, frames, wall_time, first_frame_ms, frame_ms_p50, frame_ms_p99.
 using ReportContributor = std::function<void(eng::Json& report)>;
 void addReportContributor(ReportContributor fn);
 void clearReportContributors();

@@ -101,7 +101,9 @@ void Card::InitCard(const ::PlantStruct& plantStruct) {
     setBackground(false);
     if (GameManagement::GameDifficult == 1 && record.envType != EnvironmentType::Phonograph)
         coolingTime = 0;
-    if (Probational) Probational->setActive(!LevelManagerStatic::IsLevelCompleted(record.GetLevel));
+    if (Probational)
+        Probational->setActive(
+            !LevelManagerStatic::IsUnlockedIn(record.GetLevel, GameManagement::level));
 }
 
 void Card::InitConveyorCard(const ::PlantStruct& plantStruct) {
@@ -118,7 +120,8 @@ void Card::InitConveyorCard(const ::PlantStruct& plantStruct) {
     updateSunEnough(counterSun() >= sunNeeded);
     setBackground(true);
     if (Probational)
-        Probational->setActive(!LevelManagerStatic::IsLevelCompleted(plantStruct.GetLevel));
+        Probational->setActive(
+            !LevelManagerStatic::IsUnlockedIn(plantStruct.GetLevel, GameManagement::level));
 }
 
 void Card::showPicture() {

@@ -74,7 +74,7 @@ bool ChooseCardManager::choosingAllowed(const LevelData& data, bool levelComplet
 
 bool ChooseCardManager::offered(int getLevel, int envType) {
     if (envType == static_cast<int>(EnvironmentType::Other)) return false;
-    return getLevel == -1 || LevelManagerStatic::IsLevelCompleted(getLevel);
+    return getLevel == -1 || LevelManagerStatic::IsUnlockedIn(getLevel, GameManagement::level);
 }
 
 void ChooseCardManager::awake() {

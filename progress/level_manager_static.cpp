@@ -68,6 +68,7 @@ void LevelManagerStatic::resetStatics() {
     currentSaveName_ = kDefaultSaveName;
     levels_.clear();
     writeFailed_ = noticeTaken_ = protectFile_ = false;
+    reachedLevel_ = 0;
 }
 
 const std::string& LevelManagerStatic::GetCurrentSaveName() {
@@ -204,6 +205,15 @@ void LevelManagerStatic::SetLevelCompleted(int levelNumber) {
         eng::log::info(fmt::format("Level {0} marked as completed.", levelNumber));
         return;
     }
+}
+
+void LevelManagerStatic::SetReachedLevel(int levelNumber) { reachedLevel_ = levelNumber; }
+
+bool LevelManagerStatic::IsUnlockedIn(int unlockLevel, int battleLevel) {
+    if (reachedLevel_ > 0 && battleLevel == reachedLevel_ && unlockLevel >= 1 &&
+        unlockLevel < reachedLevel_)
+        return true;
+    return IsLevelCompleted(unlockLevel);
 }
 
 void LevelManagerStatic::ResetAllLevelsToNotWin() {

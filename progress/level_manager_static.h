@@ -25,6 +25,12 @@ class LevelManagerStatic {
 
     static bool IsLevelCompleted(int levelNumber);
     static void SetLevelCompleted(int levelNumber);
+    // A battle started straight at level N (`--level N`) is played as by a player who has got
+    // there: what the levels below N unlock is to be had in battles of level N as well. It lasts
+    // for the run and is never written into the save; a win writes only the level's own flag.
+    static void SetReachedLevel(int levelNumber);
+    // What winning `unlockLevel` gives (a plant) is to be had in a battle of `battleLevel`.
+    static bool IsUnlockedIn(int unlockLevel, int battleLevel);
     static void ResetAllLevelsToNotWin();
     static void ResetAllLevelsToWin();
     static void DeleteUserSaveFile(const std::string& username);
@@ -55,4 +61,5 @@ class LevelManagerStatic {
     static inline bool noticeTaken_ = false;
     // The slot's file could neither be read nor moved aside: never write over it.
     static inline bool protectFile_ = false;
+    static inline int reachedLevel_ = 0;  // 0: no level was started straight away
 };

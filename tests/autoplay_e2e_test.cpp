@@ -44,6 +44,38 @@ TEST(AutoplayBinaryTest, WinsShortLevelsByItself) {
     }
 }
 
+// From a fresh save, a battle started straight at a level offers what the levels below it
+// unlock (otherwise level 243 offers no card at all). The save keeps only the level's own win,
+// and the seed the run drew, given back by the report, replays to the same report.
+TEST(AutoplayBinaryTest, AFreshSaveStartsStraightAtALevelWithItsCards) {
+    Scratch s("fresh243");
+    auto first = lastLine(
+        run("--level 243 --headless --fast --autoplay --report --seconds 900" + s.data()).out);
+    ASSERT_TRUE(first.is_object());
+    EXPECT_GE(first["cards"].size(), 5u) << first.dump();
+    ASSERT_TRUE(first["seed"].is_number_unsigned()) << first.dump();
+
+    std::ifstream in(s.dir / "data" / "Archive" / "Player" / "levelStatus.json");
+    auto save = eng::Json::parse(in, nullptr, false);
+    ASSERT_TRUE(save.is_object());
+    for (const auto& entry : save["levels"]) {
+        const int n = entry["levelNumber"];
+        const bool wonHere = n == 243 && first["outcome"] == "won";
+        EXPECT_EQ(entry["isCompleted"].get<bool>(), wonHere) << n;
+    }
+
+    Scratch again("fresh243again");
+    auto second =
+        lastLine(run("--level 243 --headless --fast --autoplay --report --seconds 900 --seed " +
+                     std::to_string(first["seed"].get<uint64_t>()) + again.data())
+                     .out);
+    for (const char* timing : {"wall_time", "first_frame_ms", "frame_ms_p50", "frame_ms_p99"}) {
+        first.erase(timing);
+        second.erase(timing);
+    }
+    EXPECT_EQ(first, second);
+}
+
 TEST(AutoplayBinaryTest, ARecordedGameReplaysToTheSameReport) {
     Scratch s("replay");
     const std::string script = (s.dir / "game.txt").string();

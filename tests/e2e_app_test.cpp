@@ -46,9 +46,9 @@ TEST(GameBinaryTest, ReportHasEveryKeyAndHeadlessRunsExitCleanly) {
     auto r = run("--headless --frames 30 --report --data-dir " + d.string());
     ASSERT_EQ(r.status, 0);
     auto j = lastLine(r.out);
-    for (const char* key :
-         {"scene", "level", "outcome", "game_time", "sun", "plants", "cards", "zombies_spawned",
-          "zombies_left", "frames", "wall_time", "first_frame_ms", "frame_ms_p50", "frame_ms_p99"})
+    for (const char* key : {"scene", "level", "outcome", "game_time", "sun", "plants", "cards",
+                            "zombies_spawned", "zombies_left", "seed", "frames", "wall_time",
+                            "first_frame_ms", "frame_ms_p50", "frame_ms_p99"})
         EXPECT_TRUE(j.contains(key)) << key;
     // The first frame was drawn inside the run.
     EXPECT_GT(j["first_frame_ms"].get<double>(), 0);

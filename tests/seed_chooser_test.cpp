@@ -3,6 +3,8 @@
 // the plant panel.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,9 @@
 #include "lawn/glove.h"
 #include "lawn/shovel.h"
 #include "plants/plant.h"
+#include "plants/plant_struct.h"
 #include "platform/ui.h"
+#include "progress/level_manager_static.h"
 #include "zombies/zombie.h"
 #include "zombies/zombie_management.h"
 
@@ -265,6 +269,45 @@ TEST_F(SeedChooserTest, StartWritesTheChoiceAndTheBankIsBuiltFromIt) {
     std::vector<std::string> bank;
     for (auto& c : ui->cards()) bank.push_back(c->PlantStruct.plantName);
     EXPECT_EQ(bank, expected);
+}
+
+// A battle started straight at a level is played as by a player who got there: the chooser
+// also offers what the levels below it unlock. Only in battles of that level, and the save file
+// is not touched by it.
+TEST_F(SeedChooserTest, AStraightStartOffersWhatTheLevelsBelowUnlock) {
+    LevelManagerStatic::ResetAllLevelsToNotWin();
+    LevelManagerStatic::SetLevelCompleted(253);  // won in the save itself
+    const auto file = dataDir / "Archive" / "Player" / "levelStatus.json";
+    auto slurp = [&] {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string saved = slurp();
+    ASSERT_NE(saved.find("253"), std::string::npos);
+    LevelManagerStatic::SetReachedLevel(243);
+
+    auto shownIn = [&](int level) {
+        std::vector<std::string> shown;
+        auto* m = openChooser(level);
+        EXPECT_TRUE(m && m->choosing()) << level;
+        if (m)
+            for (const auto& c : m->allCards()) shown.push_back(nameOf(c));
+        return shown;
+    };
+    auto unlockedBy = [](auto pick) {
+        std::vector<std::string> names;
+        for (const auto& p : PlantStructManager::PlantStructDatabase())
+            if (pick(p.GetLevel) && p.envType != EnvironmentType::Other)
+                names.push_back(p.plantName);
+        return names;
+    };
+    const auto below = unlockedBy([](int n) { return n < 243 || n == 253; });
+    EXPECT_EQ(shownIn(243), below);
+    EXPECT_GT(below.size(), unlockedBy([](int n) { return n == 253; }).size());
+    // Another level of the same run sees the save alone.
+    EXPECT_EQ(shownIn(81), unlockedBy([](int n) { return n == 253; }));
+    EXPECT_EQ(slurp(), saved);
+    EXPECT_FALSE(LevelManagerStatic::IsLevelCompleted(1));
 }
 
 TEST_F(SeedChooserTest, StartingWithNothingChosenGivesAnEmptyBank) {
