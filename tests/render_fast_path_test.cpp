@@ -146,8 +146,9 @@ TEST_F(FastSpritePath, DrawsWhatTheRendererDrew) {
         p.popClip();
         p.popClip();
         p.popClip();
-        // The renderer's own paths (stretched, a part) between direct blits keep their order.
-        p.drawSprite(k, {270, 160}, {70, 30}, 0, Color::white(), false, false);
+        // The renderer's own paths (a quarter turn, a part) between direct blits keep their
+        // order.
+        p.drawSprite(k, {270, 160}, size, 90, Color::white(), false, false);
         sprite({280, 170}, size, 0, {1, 1, 1, 0.5f}, false, false);
         p.drawSpritePart(k, {0.5f, 0, 0.5f, 1}, {180, 150, 40, 48}, Color::white());
         sprite({200, 180}, size, 0, Color::white(), false, true);
@@ -294,6 +295,97 @@ TEST_F(FastSpritePath, TurnedCopiesMatchTheExactTurn) {
             }
         }
     }
+}
+
+// Sprites drawn out of their aspect (a plant's idle squash) are resampled to a raster of their
+// own and blitted, where SDL stretched the sprite's raster through temporary surfaces. The two
+// filters differ, a little, along edges; a misplaced, mirrored or unstretched sprite does not
+// pass.
+TEST_F(FastSpritePath, StretchedSpritesMatchTheScaledCopy) {
+    const std::string_view k = "Sprites/Test/Badge";
+    struct Stretch {
+        Vec2 at, size;
+        float deg;
+        Color tint;
+        bool fx, fy;
+    };
+    const Stretch stretches[] = {
+        {{60, 40}, {80, 50}, 0, Color::white(), false, false},  // an idle squash of 4 %
+        {{160.4f, 40.6f}, {66, 48}, 0, {1, 0.4f, 0.2f, 0.8f}, true, false},
+        {{260, 50}, {90, 24}, 0, Color::white(), false, true},  // flattened
+        {{60, 130}, {40, 70}, 0, Color::white(), false, false},
+        {{170, 140}, {110, 40}, 0, {1, 1, 1, 0.5f}, false, false},
+        {{300, 190}, {80, 52}, 0, Color::white(), true, true},  // off the frame's edges
+    };
+    auto scene = [&](Painter& p) {
+        p.fillRect({160, 0, 160, 200}, {0.2f, 0.5f, 0.3f, 1});
+        for (const Stretch& s : stretches) p.drawSprite(k, s.at, s.size, s.deg, s.tint, s.fx, s.fy);
+        p.pushClip({100.5f, 150, 60, 30});
+        p.drawSprite(k, {130, 165}, {84, 48}, 0, Color::white(), false, false);
+        p.popClip();
+    };
+    for (size_t budget : {size_t(64) << 20, size_t(1)}) {
+        SCOPED_TRACE(testing::Message() << "budget " << budget);
+        Frame before(320, 200, false), after(320, 200, true);
+        after.painter->setBudget(budget, budget);
+        scene(*before.painter);
+        scene(*after.painter);
+        scene(*after.painter);  // and again, from what the first frame kept
+        SDL_RenderFlush(before.renderer);
+        SDL_RenderFlush(after.renderer);
+        EXPECT_EQ(after.painter->directBlits(), 2 * (std::size(stretches) + 1));
+        // Drawn twice over itself, a blended pixel is darker than once: compare a fresh frame.
+        Frame once(320, 200, true);
+        once.painter->setBudget(budget, budget);
+        scene(*once.painter);
+        Comparison c = compare(before, once);
+        EXPECT_GT(c.touched, 320 * 200 / 4);
+        EXPECT_LE(c.worst, 96) << c.where;
+        EXPECT_LT(c.far, c.touched / 20) << c.where;
+    }
+}
+
+TEST(ResampleImage, KeepsWhatTheFilterMustKeep) {
+    // Opaque red on the left half, clear black on the right, in 8 x 6 pixels.
+    const int w = 8, h = 6;
+    std::vector<uint32_t> src(w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) src[y * w + x] = x < w / 2 ? 0xffff0000u : 0u;
+    const sdl::PixelImage img{src.data(), w, h, w};
+    struct Case {
+        int w, h;
+    };
+    for (Case c : {Case{8, 6}, Case{8, 5}, Case{8, 9}, Case{5, 6}, Case{3, 2}, Case{13, 4}}) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        std::vector<uint32_t> out = sdl::resampleImage(img, c.w, c.h);
+        ASSERT_EQ(out.size(), size_t(c.w * c.h));
+        bool sawEdge = false;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const uint32_t v = out[y * c.w + x];
+                // A clear neighbour fades the edge and never darkens its colour.
+                if (v >> 24) {
+                    EXPECT_EQ(v & 0xffffffu, 0xff0000u) << x << "," << y;
+                }
+                sawEdge |= (v >> 24) > 0 && (v >> 24) < 255;
+                // The left quarter stays opaque, the right quarter clear.
+                if (x * 4 < c.w - 1) {
+                    EXPECT_EQ(v >> 24, 255u) << x << "," << y;
+                }
+                if (x * 4 > 3 * c.w) {
+                    EXPECT_EQ(v, 0u) << x << "," << y;
+                }
+            }
+        // An axis kept at its own size is copied as it is.
+        if (c.w == w) {
+            EXPECT_FALSE(sawEdge);
+        }
+    }
+    // The same size both ways is the image itself, whatever its pixels.
+    std::vector<uint32_t> noise(w * h);
+    std::mt19937 rnd(3);
+    for (auto& v : noise) v = rnd();
+    EXPECT_EQ(sdl::resampleImage({noise.data(), w, h, w}, w, h), noise);
 }
 
 TEST(SpanSprite, BlendsLikeThePlainFormula) {

@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -309,6 +310,41 @@ SDL_Texture* SdlPainter::spriteTexture(std::string_view key, Entry& e) {
     return e.tex;
 }
 
+SdlPainter::Entry* SdlPainter::stretchedEntry(std::string_view key, const Entry& base, Vec2 sz) {
+    // Whole pixels as the software renderer cut its scaled copies.
+    const long w = long(sz.x), h = long(sz.y);
+    // Beyond this a resample costs more than the scaled copy it saves.
+    constexpr long kMaxPixels = 1024 * 1024;
+    if (!base.surface || w < 1 || h < 1 || w > kMaxSpriteSide || h > kMaxSpriteSide ||
+        w * h > kMaxPixels)
+        return nullptr;
+    std::string& k = stretchKey_;
+    k.assign(key);
+    char digits[32];
+    k.append(digits, size_t(std::snprintf(digits, sizeof digits, "@s%ldx%ld", w, h)));
+    if (Entry* e = sprites_.get(k)) return e;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(base.surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return nullptr;
+    std::vector<uint32_t> px = resampleImage(
+        {static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch / 4}, int(w),
+        int(h));
+    SDL_FreeSurface(argb);
+    SDL_Surface* s = px.empty() ? nullptr
+                                : SDL_CreateRGBSurfaceWithFormat(0, int(w), int(h), 32,
+                                                                 SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    for (long y = 0; y < h; ++y)
+        std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, px.data() + y * w,
+                    size_t(w) * 4);
+    Entry e;
+    e.serial = ++serials_;
+    e.w = int(w);
+    e.h = int(h);
+    e.surface = s;
+    e.spans = std::make_unique<SpanSprite>(px.data(), int(w), int(h), int(w));
+    return sprites_.put(k, std::move(e));
+}
+
 PixelTarget SdlPainter::pixelTarget() const {
     PixelTarget t;
     t.pixels = static_cast<uint32_t*>(target_->pixels);
@@ -329,11 +365,20 @@ void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Co
                             bool flipX, bool flipY) {
     Entry* e = spriteEntry(key, sz);
     if (!e || sz.x <= 0 || sz.y <= 0) return;
+    bool ownSize = exactSizes_ && std::fabs(e->w - sz.x) < 1.5f && std::fabs(e->h - sz.y) < 1.5f;
+    bool stretched = false;
+    if (!ownSize && target_ && c.x > -1e6f && c.x < 1e6f && c.y > -1e6f && c.y < 1e6f)
+        if (Entry* s = stretchedEntry(key, *e, sz)) {
+            e = s;
+            ownSize = stretched = true;
+        }
     int tw = e->w, th = e->h;
     Modulation mod{byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a)};
     SDL_FRect dst{c.x - sz.x / 2, c.y - sz.y / 2, sz.x, sz.y};
-    bool ownSize = exactSizes_ && std::fabs(tw - sz.x) < 1.5f && std::fabs(th - sz.y) < 1.5f;
-    if (ownSize) {
+    if (stretched) {
+        // Where the software renderer put its scaled copy: it cuts the corner to whole pixels.
+        dst = {float(int(dst.x)), float(int(dst.y)), float(tw), float(th)};
+    } else if (ownSize) {
         // Whole pixels at the texture's own size: the software renderer blits without scaling.
         dst = {std::round(c.x - tw / 2.f), std::round(c.y - th / 2.f), float(tw), float(th)};
     } else if (!exactSizes_) {

@@ -96,6 +96,9 @@ class SdlPainter : public Painter, private richtext::Metrics {
 
     Entry* spriteEntry(std::string_view key, Vec2 sizePx);
     SDL_Texture* spriteTexture(std::string_view key, Entry& e);
+    // Software canvas: a sprite drawn out of its aspect (a plant's idle squash) as a raster of
+    // its own at the size drawn, resampled from `base`, so that it takes the run blits.
+    Entry* stretchedEntry(std::string_view key, const Entry& base, Vec2 sizePx);
     PixelTarget pixelTarget() const;
     // Where the accelerated renderer draws a sprite: whole pixels where it is at its own size.
     SDL_FRect textureDestination(const Entry& e, Vec2 centerPx, Vec2 sizePx) const;
@@ -132,6 +135,7 @@ class SdlPainter : public Painter, private richtext::Metrics {
     std::unordered_map<std::string, std::unique_ptr<std::string>, KeyHash, std::equal_to<>>
         svg_;             // null: missing
     std::string keyBuf_;  // the sprite cache key, built without allocating each draw
+    std::string stretchKey_;
     std::unordered_set<std::string> reported_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     bool fontMissing_ = false;

@@ -433,6 +433,90 @@ void sampleTurned(const PixelTarget& t, const PixelImage& img, const TurnGeometr
 
 }  // namespace
 
+namespace {
+
+// The taps of a tent filter taking n source samples to m: for each output sample its first
+// source index and weights, renormalised over the samples that exist.
+struct Taps {
+    std::vector<int> first, count;
+    std::vector<float> weights;  // count[i] of them for output i, one after another
+    std::vector<size_t> at;
+};
+Taps tentTaps(int n, int m) {
+    Taps t;
+    const double scale = double(n) / m, radius = std::max(1.0, scale);
+    for (int i = 0; i < m; ++i) {
+        const double c = (i + 0.5) * scale - 0.5;
+        int j0 = std::max(0, int(std::floor(c - radius)) + 1);
+        int j1 = std::min(n - 1, int(std::ceil(c + radius)) - 1);
+        t.at.push_back(t.weights.size());
+        double sum = 0;
+        for (int j = j0; j <= j1; ++j) sum += std::max(0.0, 1 - std::fabs(j - c) / radius);
+        if (sum <= 0) {  // between two samples of an upscale at the very edge
+            j0 = j1 = std::clamp(int(std::lround(c)), 0, n - 1);
+            sum = 1;
+            t.weights.push_back(1);
+        } else {
+            for (int j = j0; j <= j1; ++j)
+                t.weights.push_back(float(std::max(0.0, 1 - std::fabs(j - c) / radius) / sum));
+        }
+        t.first.push_back(j0);
+        t.count.push_back(j1 - j0 + 1);
+    }
+    return t;
+}
+
+}  // namespace
+
+std::vector<uint32_t> resampleImage(const PixelImage& img, int w, int h) {
+    std::vector<uint32_t> out;
+    if (img.w < 1 || img.h < 1 || w < 1 || h < 1) return out;
+    // Premultiplied planes: a, then colour times a, per pixel.
+    const size_t sw = size_t(img.w), sh = size_t(img.h);
+    std::vector<float> pre(sw * sh * 4);
+    for (size_t y = 0; y < sh; ++y)
+        for (size_t x = 0; x < sw; ++x) {
+            const uint32_t v = img.pixels[y * size_t(img.pitch) + x];
+            const float a = float(v >> 24);
+            float* p = &pre[(y * sw + x) * 4];
+            p[0] = a;
+            p[1] = float(v >> 16 & 255) * a;
+            p[2] = float(v >> 8 & 255) * a;
+            p[3] = float(v & 255) * a;
+        }
+    const Taps tx = tentTaps(img.w, w), ty = tentTaps(img.h, h);
+    std::vector<float> mid(size_t(w) * sh * 4);
+    for (size_t y = 0; y < sh; ++y)
+        for (int x = 0; x < w; ++x) {
+            float acc[4] = {0, 0, 0, 0};
+            const float* wt = &tx.weights[tx.at[size_t(x)]];
+            for (int k = 0; k < tx.count[size_t(x)]; ++k) {
+                const float* p = &pre[(y * sw + size_t(tx.first[size_t(x)] + k)) * 4];
+                for (int c = 0; c < 4; ++c) acc[c] += wt[k] * p[c];
+            }
+            std::copy(acc, acc + 4, &mid[(y * size_t(w) + size_t(x)) * 4]);
+        }
+    out.assign(size_t(w) * size_t(h), 0u);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float acc[4] = {0, 0, 0, 0};
+            const float* wt = &ty.weights[ty.at[size_t(y)]];
+            for (int k = 0; k < ty.count[size_t(y)]; ++k) {
+                const float* p =
+                    &mid[(size_t(ty.first[size_t(y)] + k) * size_t(w) + size_t(x)) * 4];
+                for (int c = 0; c < 4; ++c) acc[c] += wt[k] * p[c];
+            }
+            const uint32_t a = uint32_t(std::clamp(std::lround(acc[0]), 0L, 255L));
+            if (a == 0) continue;
+            auto channel = [&](float v) {
+                return uint32_t(std::clamp(std::lround(v / acc[0]), 0L, 255L));
+            };
+            out[size_t(y) * size_t(w) + size_t(x)] =
+                a << 24 | channel(acc[1]) << 16 | channel(acc[2]) << 8 | channel(acc[3]);
+        }
+    return out;
+}
+
 void blitRotated(const PixelTarget& t, const PixelImage& img, int x, int y, double angleDeg,
                  Modulation m, bool flipX, bool flipY) {
     if (m.a == 0 || img.w < 2 || img.h < 2) return;

@@ -56,6 +56,11 @@ struct PixelImage {
     int w = 0, h = 0, pitch = 0;  // pitch in pixels
 };
 
+// The image resampled to w x h (straight-alpha ARGB8888, w * h pixels, no padding): a tent filter
+// on premultiplied colour, as wide as the shrink along each axis, so an axis kept at its own size
+// is copied as it is and clear pixels never darken an edge.
+std::vector<uint32_t> resampleImage(const PixelImage& img, int w, int h);
+
 // What SDL's software renderer does for a turned copy at the image's own size, without its two
 // temporary surfaces: the image with its top-left corner at (x, y), turned by angleDeg clockwise
 // on screen about its centre, sampled smoothly, mirrored first by the flips, then blended.
