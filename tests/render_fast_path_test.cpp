@@ -445,8 +445,15 @@ TEST(SpanSprite, BlendsLikeThePlainFormula) {
                                      mix(s.r, c.mod.r, d.r) << 16 | mix(s.g, c.mod.g, d.g) << 8 |
                                      mix(s.b, c.mod.b, d.b);
             }
+        // Four and eight pixels at a time give the same pixels.
+        std::vector<uint32_t> narrow = dst;
+        sdl::setWideBlends(false);
+        sprite.blit({narrow.data(), tw, c.cx0, c.cy0, c.cx1, c.cy1}, c.x, c.y, c.mod, c.flipX,
+                    c.flipY);
+        sdl::setWideBlends(true);
         sdl::PixelTarget t{dst.data(), tw, c.cx0, c.cy0, c.cx1, c.cy1};
         sprite.blit(t, c.x, c.y, c.mod, c.flipX, c.flipY);
+        EXPECT_EQ(narrow, dst);
         int worst = 0, at = 0;
         for (int i = 0; i < tw * th; ++i)
             if (int d = channelDiff(want[i], dst[i]); d > worst) {

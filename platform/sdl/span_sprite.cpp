@@ -8,6 +8,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Eight pixels at a time where the processor has AVX2, chosen when the program runs; the build
+// itself assumes no more than SSE2.
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define LAWN_WIDE_BLENDS 1
+#include <immintrin.h>
+#endif
 
 namespace eng::sdl {
 namespace {
@@ -60,9 +66,20 @@ inline __m128i blend4(__m128i s, __m128i d) {
 #endif
 
 // Blends n source pixels over d[0], d[step], d[2 * step], ...
+#if defined(LAWN_WIDE_BLENDS)
+#define LAWN_AVX2 __attribute__((target("avx2")))
+const bool g_hasWide = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+bool g_wide = g_hasWide;
+LAWN_AVX2 int blendWide(uint32_t* d, const uint32_t* s, int n);
+#endif
+
 template <int Step>
 void blendRun(uint32_t* d, const uint32_t* s, int n) {
     int i = 0;
+#if defined(LAWN_WIDE_BLENDS)
+    if constexpr (Step > 0)
+        if (g_wide && n >= 8) i = blendWide(d, s, n);
+#endif
 #if defined(__SSE2__)
     for (; i + 4 <= n; i += 4) {
         __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
@@ -144,9 +161,88 @@ inline __m128i over4(__m128i s, __m128i d, __m128i mod) {
 }
 #endif
 
+#if defined(LAWN_WIDE_BLENDS)
+LAWN_AVX2 inline __m256i mul32x8(__m256i x, __m256i f) {
+    return _mm256_add_epi32(_mm256_mullo_epi16(x, f),
+                            _mm256_slli_epi32(_mm256_mulhi_epu16(x, f), 16));
+}
+
+// blend4() for eight pixels.
+LAWN_AVX2 inline __m256i blend8(__m256i s, __m256i d) {
+    const __m256i rb = _mm256_set1_epi32(0xff00ff), g = _mm256_set1_epi32(0xff00);
+    __m256i a = _mm256_srli_epi32(s, 24);
+    __m256i a2 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+    __m256i d1 = _mm256_and_si256(d, rb), d2 = _mm256_and_si256(d, g);
+    __m256i x1 = mul32x8(_mm256_sub_epi32(_mm256_and_si256(s, rb), d1), a2);
+    __m256i x2 = mul32x8(_mm256_sub_epi32(_mm256_and_si256(s, g), d2), a2);
+    d1 = _mm256_and_si256(_mm256_add_epi32(d1, _mm256_srli_epi32(x1, 8)), rb);
+    d2 = _mm256_and_si256(_mm256_add_epi32(d2, _mm256_srli_epi32(x2, 8)), g);
+    __m256i ia = _mm256_xor_si256(a, _mm256_set1_epi32(0xff));
+    __m256i da =
+        _mm256_add_epi32(a, _mm256_srli_epi32(_mm256_mullo_epi16(_mm256_srli_epi32(d, 24), ia), 8));
+    __m256i out = _mm256_or_si256(_mm256_or_si256(d1, d2), _mm256_slli_epi32(da, 24));
+    __m256i opaque = _mm256_cmpeq_epi32(a, _mm256_set1_epi32(255));
+    __m256i clear = _mm256_cmpeq_epi32(a, _mm256_setzero_si256());
+    out = _mm256_blendv_epi8(out, s, opaque);
+    return _mm256_blendv_epi8(out, d, clear);
+}
+
+// Forward runs only; returns the pixels done, a multiple of eight.
+LAWN_AVX2 int blendWide(uint32_t* d, const uint32_t* s, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(d + i);
+        __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        _mm256_storeu_si256(at, blend8(p, _mm256_loadu_si256(at)));
+    }
+    return i;
+}
+
+LAWN_AVX2 inline __m256i div255x16(__m256i v) {
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(v, _mm256_set1_epi16(1)), _mm256_srli_epi16(v, 8)), 8);
+}
+
+// over2() for two pixels in each 128-bit half.
+LAWN_AVX2 inline __m256i over2x2(__m256i s, __m256i d, __m256i mod) {
+    __m256i t = div255x16(_mm256_mullo_epi16(s, mod));
+    __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(t, _MM_SHUFFLE(3, 3, 3, 3)),
+                                        _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    __m256i f = _mm256_or_si256(_mm256_andnot_si256(alphaLanes, sa),
+                                _mm256_and_si256(alphaLanes, _mm256_set1_epi16(255)));
+    __m256i c = div255x16(_mm256_mullo_epi16(t, f));
+    __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), sa);
+    return _mm256_add_epi16(c, div255x16(_mm256_mullo_epi16(ia, d)));
+}
+
+LAWN_AVX2 int modulatedWide(uint32_t* d, const uint32_t* s, int n, const Modulated& m) {
+    const __m256i mod =
+        _mm256_set_epi16(short(m.a), short(m.r), short(m.g), short(m.b), short(m.a), short(m.r),
+                         short(m.g), short(m.b), short(m.a), short(m.r), short(m.g), short(m.b),
+                         short(m.a), short(m.r), short(m.g), short(m.b));
+    const __m256i z = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(d + i);
+        __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        __m256i q = _mm256_loadu_si256(at);
+        // Unpacking and packing stay within each half, so the pixels keep their order.
+        __m256i lo = over2x2(_mm256_unpacklo_epi8(p, z), _mm256_unpacklo_epi8(q, z), mod);
+        __m256i hi = over2x2(_mm256_unpackhi_epi8(p, z), _mm256_unpackhi_epi8(q, z), mod);
+        _mm256_storeu_si256(at, _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+#endif
+
 template <int Step>
 void modulatedRun(uint32_t* d, const uint32_t* s, int n, const Modulated& m) {
     int i = 0;
+#if defined(LAWN_WIDE_BLENDS)
+    if constexpr (Step > 0)
+        if (g_wide && n >= 8) i = modulatedWide(d, s, n, m);
+#endif
 #if defined(__SSE2__)
     const __m128i mod = _mm_set_epi16(short(m.a), short(m.r), short(m.g), short(m.b), short(m.a),
                                       short(m.r), short(m.g), short(m.b));
@@ -177,6 +273,16 @@ void drawRun(uint32_t* d, const uint32_t* s, int n, bool opaque, const Modulated
 }
 
 }  // namespace
+
+bool setWideBlends(bool on) {
+#if defined(LAWN_WIDE_BLENDS)
+    g_wide = on && g_hasWide;
+    return g_wide;
+#else
+    (void)on;
+    return false;
+#endif
+}
 
 SpanSprite::SpanSprite(const uint32_t* argb, int w, int h, int pitchPx) : w_(w), h_(h) {
     rowStart_.reserve(size_t(h) + 1);

@@ -22,6 +22,10 @@ struct PixelTarget {
     int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
 };
 
+// The blends eight pixels at a time, where the processor has them (on by default), or four:
+// the same pixels either way. Returns whether they are on.
+bool setWideBlends(bool on);
+
 class SpanSprite {
   public:
     // From straight-alpha ARGB8888 pixels.
