@@ -9,6 +9,7 @@
 #include "battle/ui_management.h"
 #include "dialogue/dialog_level.h"
 #include "environments/bushes.h"
+#include "frontend/show_zombie_manager.h"
 #include "lawn/card.h"
 #include "lawn/card_click_listener.h"
 #include "lawn/choose_card_manager.h"
@@ -311,6 +312,20 @@ bool Autoplayer::readDialogue(eng::World& world) {
     return true;
 }
 
+// Before the battle the level's walkers stand on the street, each kind once: a person sees
+// what is coming.
+void Autoplayer::readPreview(eng::World& world) {
+    auto* preview = world.findObjectOfType<ShowZombieManager>();
+    if (!preview) return;
+    for (const auto& ref : preview->spawnedZombies)
+        if (const eng::GameObject* obj = ref.get()) remember(obj->name());
+}
+
+void Autoplayer::remember(const std::string& name) {
+    const std::string kind = name.substr(0, name.find("(Clone)"));
+    if (std::find(seen_.begin(), seen_.end(), kind) == seen_.end()) seen_.push_back(kind);
+}
+
 void Autoplayer::steerBetween(eng::World& world) {
     GameManagement* gm = GameManagement::instance.get();
     if (!gm || !gm->游戏进行 || wokeAt_ < 0 || !steps_.empty()) return;
@@ -321,6 +336,7 @@ void Autoplayer::steerBetween(eng::World& world) {
 }
 
 void Autoplayer::think(eng::World& world) {
+    if (wokeAt_ < 0) readPreview(world);
     if (chooseCards(world)) return;
     if (readDialogue(world)) return;
     GameManagement* gm = GameManagement::instance.get();
@@ -330,6 +346,8 @@ void Autoplayer::think(eng::World& world) {
     if (world.clock().time() - wokeAt_ < kBankSettles) return;
     Board board = read(world);
     board.time = world.clock().time() - wokeAt_;
+    for (const auto& w : board.walkers) remember(w.kind);
+    board.seen = seen_;
     if (t_.traceEvery > 0 && board.time >= nextTrace_) {
         nextTrace_ = board.time + t_.traceEvery;
         trace(board);

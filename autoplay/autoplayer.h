@@ -56,6 +56,8 @@ class Autoplayer {
     void plant(const Board& board, const Decision& d);
     void dig(const Board& board, const Decision& d);
     void trace(const Board& board);
+    void readPreview(eng::World& world);
+    void remember(const std::string& walkerName);
 
     Tunables t_;
     SteerTunables s_;
@@ -67,6 +69,7 @@ class Autoplayer {
     bool over_ = false;
     int pagesTurned_ = 0;
     double nextTrace_ = 0;
+    std::vector<std::string> seen_;  // walker kinds met this battle
 };
 
 }  // namespace autoplay

@@ -42,6 +42,8 @@ struct Board {
     std::vector<Cell> cells;
     std::vector<Walker> walkers;
     std::vector<Offer> cards;
+    // Walker kinds seen so far this battle, as a person remembers what has come.
+    std::vector<std::string> seen;
 
     const Cell* cell(int column, int row) const;
 };

@@ -27,9 +27,13 @@ struct RowState {
     bool defender = false;
     bool booster = false;
     int rightmostPlant = -1;
-    bool trapAhead = false;  // a trap right of every other plant of the row
-    bool roller = false;     // a walker whose ball a trap in front stops
-    bool held = false;       // the front walker stands at a plant
+    bool trapAhead = false;       // a trap right of every other plant of the row
+    bool roller = false;          // a walker whose ball a trap in front stops
+    bool held = false;            // the front walker stands at a plant
+    float seenFront = kNoWalker;  // the front walker that is not hidden: jaws and squash reach it
+    int seenFrontHp = 0;
+    float passerFront = kNoWalker;  // the front walker that passes every plant
+    bool mine = false;
 };
 
 struct Candidate {
@@ -43,14 +47,28 @@ class Planner {
   public:
     Planner(const Board& b, const Tunables& t) : b_(b), t_(t) {
         rows_.resize(std::max(b.rows, 1));
+        auto passes = [&](const std::string& kind) {
+            return std::find(t.passers.begin(), t.passers.end(), kind) != t.passers.end();
+        };
+        for (const auto& kind : b.seen) guard_ = guard_ || passes(kind);
         for (const auto& w : b.walkers) {
             if (w.row < 0 || w.row >= b.rows) continue;
             RowState& r = rows_[w.row];
+            // It never stops at a plant, so shooters, walls and traps are no answer to it.
+            if (passes(w.kind)) {
+                guard_ = true;
+                r.passerFront = std::min(r.passerFront, w.x);
+                continue;
+            }
             if (w.hidden) {
                 r.hidden += w.hp;
                 r.hiddenFront = std::min(r.hiddenFront, w.x);
             } else {
                 r.threat += w.hp;
+                if (w.x < r.seenFront) {
+                    r.seenFront = w.x;
+                    r.seenFrontHp = w.hp;
+                }
             }
             if (w.x < r.front) {
                 r.front = w.x;
@@ -89,6 +107,9 @@ class Planner {
                 case Role::Chomper:
                     r.defender = true;
                     break;
+                case Role::Mine:
+                    r.mine = true;
+                    break;
                 default:
                     break;
             }
@@ -112,6 +133,7 @@ class Planner {
         for (const auto& o : b_.cards)
             if (const PlantPlan* p = t_.plan(o.plant); p && p->role == Role::Shooter && !o.cooling)
                 strongestShooter_ = std::max(strongestShooter_, p->power);
+        saveForShooter();
         for (size_t i = 0; i < b_.cards.size(); ++i) {
             const Offer& o = b_.cards[i];
             if (!o.ready) continue;
@@ -180,7 +202,25 @@ class Planner {
     int columns() const { return b_.columns; }
 
     void offer(float score, int card, int column, int row, const char* why) {
+        if (score < t_.saveBelow && reserve_ > 0 && card >= 0) {
+            const int cost = b_.cards[card].cost;
+            if (cost > 0 && b_.sun - cost < reserve_) return;
+        }
         if (score > best_.score) best_ = {score, card, column, row, why};
+    }
+
+    // A row under attack with nothing to shoot, and no shooter lit yet: the price of the
+    // cheapest one is kept back, or small buys would spend it as it comes in.
+    void saveForShooter() {
+        if (!undefended_ || t_.saveBelow <= 0) return;
+        int cheapest = -1;
+        for (const auto& o : b_.cards) {
+            const PlantPlan* p = t_.plan(o.plant);
+            if (!p || p->role != Role::Shooter || o.cooling) continue;
+            if (o.ready) return;
+            if (cheapest < 0 || o.cost < cheapest) cheapest = o.cost;
+        }
+        reserve_ = std::max(cheapest, 0);
     }
 
     void consider(int card, const Offer& o, const PlantPlan& p) {
@@ -381,6 +421,7 @@ class Planner {
     }
 
     void mine(int card) {
+        if (guard_) guardRows(card);
         for (int row = 0; row < rowCount(); ++row) {
             const RowState& r = rows_[row];
             if (r.front == kNoWalker) continue;
@@ -392,6 +433,36 @@ class Planner {
                           "mine ahead of a walker");
                     break;
                 }
+        }
+    }
+
+    // Against walkers that pass every plant: one mine a row, behind the defenders so that the
+    // walkers they hold do not set it off, and far enough ahead of a passer on the row to arm.
+    void guardRows(int card) {
+        for (int row = 0; row < rowCount(); ++row) {
+            const RowState& r = rows_[row];
+            if (r.mine) continue;
+            // Behind the defenders first; failing that, in front of them, where a held walker
+            // may take it first.
+            std::vector<int> order;
+            for (int col = std::min(t_.defenderColumn, columns()) - 1; col >= 0; --col)
+                order.push_back(col);
+            for (int col = t_.defenderColumn; col < columns() - 1; ++col) order.push_back(col);
+            auto fits = [&](int col) {
+                return usable(col, row) && behindFront(col, r, t_.mineLead);
+            };
+            if (r.passerFront != kNoWalker) {
+                auto it = std::find_if(order.begin(), order.end(), [&](int col) {
+                    return fits(col) && r.passerFront - columnX(col) >= t_.passerLead;
+                });
+                if (it != order.end()) {
+                    offer(76, card, *it, row, "mine ahead of a walker that passes");
+                    continue;
+                }
+            }
+            auto it = std::find_if(order.begin(), order.end(), fits);
+            if (it != order.end())
+                offer(64, card, *it, row, "mine waiting for a walker that passes");
         }
     }
 
@@ -424,16 +495,17 @@ class Planner {
         emergency(card, 100, "explosive at a walker near the house");
     }
 
+    // A squash lands on nothing hidden, so it goes to the front walker it can see.
     void squash(int card) {
         for (int row = 0; row < rowCount(); ++row) {
             const RowState& r = rows_[row];
-            if (r.front == kNoWalker || r.front > columnX(columns() - 1) + 0.3f) continue;
-            const bool worth = r.frontHp >= t_.squashMinHp || inTrouble(r) || r.hidden > 0;
-            if (!worth) continue;
-            const int col = columnBefore(r.hidden > 0 ? r.hiddenFront : r.front);
+            const float x = r.seenFront;
+            if (x == kNoWalker || x > columnX(columns() - 1) + 0.3f) continue;
+            const bool trouble = troubleAt(r, x);
+            if (r.seenFrontHp < t_.squashMinHp && !trouble) continue;
+            const int col = columnBefore(x);
             if (col >= 0 && usable(col, row))
-                offer(inTrouble(r) ? 99 : (r.hidden > 0 ? 80 : 75), card, col, row,
-                      "squash a walker");
+                offer(trouble ? 99 : 75, card, col, row, "squash a walker");
         }
     }
 
@@ -455,10 +527,11 @@ class Planner {
     }
 
     // A walker close to the house, or already among the row's shooters: the cell in front of it.
-    bool inTrouble(const RowState& r) const {
-        if (r.front == kNoWalker) return false;
-        if (r.front <= t_.emergencyX) return true;
-        return r.rightmostShooter >= 0 && r.front < columnX(r.rightmostShooter) + 0.45f;
+    bool inTrouble(const RowState& r) const { return troubleAt(r, r.front); }
+    bool troubleAt(const RowState& r, float x) const {
+        if (x == kNoWalker) return false;
+        if (x <= t_.emergencyX) return true;
+        return r.rightmostShooter >= 0 && x < columnX(r.rightmostShooter) + 0.45f;
     }
     void emergency(int card, float score, const char* why) {
         for (int row = 0; row < rowCount(); ++row) {
@@ -495,6 +568,8 @@ class Planner {
     float strongestShooter_ = 0;
     bool rollers_ = false;
     bool undefended_ = false;
+    bool guard_ = false;  // a walker that passes every plant has been seen
+    int reserve_ = 0;     // sun kept back for a shooter
     Candidate best_;
 };
 

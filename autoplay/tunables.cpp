@@ -75,14 +75,17 @@ std::optional<Tunables> Tunables::fromJson(const eng::Json& j, std::string& erro
         !read(j, "charmMinHp", t.charmMinHp, error, root) ||
         !read(j, "defenderWorn", t.defenderWorn, error, root) ||
         !read(j, "producerLateSun", t.producerLateSun, error, root) ||
-        !read(j, "traceEvery", t.traceEvery, error, root))
+        !read(j, "traceEvery", t.traceEvery, error, root) ||
+        !read(j, "passerLead", t.passerLead, error, root) ||
+        !read(j, "saveBelow", t.saveBelow, error, root))
         return std::nullopt;
     if (!(t.thinkEvery > 0)) {
         error = "/thinkEvery: expected a positive number";
         return std::nullopt;
     }
     if (!readNames(j, "chooserPriority", t.chooserPriority, error) ||
-        !readNames(j, "spikeFirst", t.spikeFirst, error))
+        !readNames(j, "spikeFirst", t.spikeFirst, error) ||
+        !readNames(j, "passers", t.passers, error))
         return std::nullopt;
     if (j.contains("chooserQuota")) {
         const auto& q = j["chooserQuota"];

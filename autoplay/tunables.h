@@ -51,7 +51,14 @@ struct Tunables {
     float defenderWorn = 0.35f;   // a defender below this share of its hit points counts as gone
     double producerLateSun = 50;  // sun kept besides the cost when replacing a lost producer
     std::vector<std::string> spikeFirst;  // walkers whose rolling balls a trap in front stops
-    double traceEvery = 0;                // game seconds between board lines in the log; 0 for none
+    // Walkers that pass every plant and that only a blast stops: once one has been seen, each
+    // row keeps a mine waiting for the next.
+    std::vector<std::string> passers;
+    float passerLead = 5.8f;  // world units a passer must be away while a mine arms for it
+    // A row under attack with nothing to shoot: moves scored below this wait until the sun
+    // left over still pays for a shooter.
+    float saveBelow = 0;
+    double traceEvery = 0;  // game seconds between board lines in the log; 0 for none
     std::vector<std::string> chooserPriority;
     // Cards of a role taken from the chooser before the priority list fills the rest.
     std::map<Role, int> chooserQuota;

@@ -222,6 +222,58 @@ TEST(AutoplayStrategyTest, MendsTheLawnAsItWears) {
     for (const auto& c : cases) check(c, t);
 }
 
+TEST(AutoplayStrategyTest, WalkersThatPassEveryPlantMeetWaitingMines) {
+    std::string error;
+    auto parsed = autoplay::Tunables::fromJson(eng::Json::parse(R"({
+        "defenderColumn": 5, "mineLead": 3.6, "passers": ["Ghost"], "passerLead": 5.8,
+        "squashMinHp": 500,
+        "plants": {
+            "CommonShooter": {"role": "shooter", "power": 1, "columns": [2, 4]},
+            "WallNut": {"role": "defender"},
+            "PotatoMine": {"role": "mine"},
+            "Squash": {"role": "squash"}
+        }})"),
+                                               error);
+    ASSERT_TRUE(parsed) << error;
+    const auto& t = *parsed;
+    auto seen = [](Board b, std::vector<std::string> kinds) {
+        b.seen = std::move(kinds);
+        return b;
+    };
+    auto passer = [](Board b, int row, float x) {
+        b.walkers.push_back({row, x, 300, true, "Ghost"});
+        return b;
+    };
+    std::vector<std::tuple<int, int, std::string>> mines;
+    for (int r = 0; r < 4; ++r) mines.push_back({2, r, "PotatoMine"});
+    std::vector<std::tuple<int, int, std::string>> fullBehind;
+    for (int c = 0; c < 5; ++c) fullBehind.push_back({c, 1, "CommonShooter"});
+    const Case cases[] = {
+        {"nothing that passes has shown itself: no mine", lawn({"PotatoMine"}), nullptr, -1, -1},
+        {"one has: a mine behind the defenders' column",
+         seen(lawn({"PotatoMine"}), {"ZombieNormal", "Ghost"}), "PotatoMine", 4, -1},
+        {"rows with a mine keep it; the row without gets one",
+         seen(grown(lawn({"PotatoMine"}), mines), {"Ghost"}), "PotatoMine", 4, 4},
+        {"a passer on a row: the mine far enough ahead of it to arm",
+         passer(lawn({"PotatoMine"}), 3, 2.6f), "PotatoMine", 0, 3},
+        {"a hidden walker near the house is not squashed: it would land on nothing",
+         [] {
+             Board b = lawn({"Squash"});
+             b.walkers.push_back({2, -1.5f, 1100, true, "ForestHiddenZombie"});
+             return b;
+         }(),
+         nullptr, -1, -1},
+    };
+    for (const auto& c : cases) check(c, t);
+    // With room only in front, the mine still goes on the row that lacks one, right of the wall.
+    Board b = seen(grown(lawn({"PotatoMine"}), fullBehind), {"Ghost"});
+    for (int r : {0, 2, 3, 4}) grow(b, 0, r, "PotatoMine");
+    auto d = autoplay::decide(b, t);
+    ASSERT_TRUE(d.any());
+    EXPECT_EQ(d.row, 1);
+    EXPECT_GE(d.column, 5);
+}
+
 TEST(AutoplayStrategyTest, AWholeColumnCardGoesToAColumnWithRoom) {
     Board b = lawn({"CommonShooter"});
     b.wholeColumn = true;
