@@ -28,7 +28,10 @@ LAWN_COMPONENT(TestAlmanacCard)
 class AlmanacGroupsTest : public testing_support::WorldTest {
   protected:
     CardFatherObject* browser(bool zombies) {
-        eng::resources::setRoots({std::filesystem::path(LAWN_TEST_DATA) / "almanac"});
+        // The game's own assets stay behind the test card: the walker and plant tables are built
+        // once per process from them, whichever test touches them first.
+        eng::resources::setRoots(
+            {std::filesystem::path(LAWN_TEST_DATA) / "almanac", LAWN_SOURCE_ASSETS});
         关卡返回代码::图鉴模式 = zombies ? 图鉴模式::僵尸图鉴 : 图鉴模式::植物图鉴;
         auto* root = world->createObject("CardFatherObject");
         auto* b = root->addComponent<CardFatherObject>();

@@ -187,7 +187,7 @@ TEST_F(AlmanacTest, UnknownEntriesAreComingSoonAndAnInertWalkerCardIgnoresClicks
 float leftHalfClear(std::string_view, eng::Vec2 f) { return f.x < 0.5f ? 0.f : 1.f; }
 
 TEST_F(AlmanacTest, PicturesTakeHitsOnlyOnOpaquePixels) {
-    eng::setSpriteAlphaSampler(leftHalfClear);
+    const testing_support::ScopedAlphaSampler clearLeft(leftHalfClear);
     auto* o = world->createObject("Picture");
     o->addComponent<eng::RectTransform>();
     auto* img = o->addComponent<AlphaHitTestImage>();
@@ -226,7 +226,6 @@ TEST_F(AlmanacTest, PicturesTakeHitsOnlyOnOpaquePixels) {
     EXPECT_EQ(world->sceneName(), "Login");
     clickScreen({px.x + px.w * 0.8f, px.y + px.h / 2});
     EXPECT_TRUE(waitForScene("Illustrated", 1));
-    eng::setSpriteAlphaSampler(nullptr);
 }
 
 TEST(AlmanacEntries, EveryPlantAndWalkerHasAPictureANameAndItsText) {

@@ -214,7 +214,7 @@ TEST_F(SettingsTest, ASlidingBarComesToRestExactlyAtZero) {
 
 TEST_F(SettingsTest, AShapedButtonTakesOnlyItsOpaquePixels) {
     // The left half of the sprite is see-through.
-    eng::setSpriteAlphaSampler(
+    const testing_support::ScopedAlphaSampler clearLeft(
         [](std::string_view, eng::Vec2 f) { return f.x < 0.5f ? 0.f : 1.f; });
     auto* o = world->createObject("Pico");
     o->addComponent<eng::RectTransform>();
@@ -225,7 +225,6 @@ TEST_F(SettingsTest, AShapedButtonTakesOnlyItsOpaquePixels) {
     EXPECT_TRUE(b->acceptsPoint({280, 140}, r));
     b->alphaThreshold = 1.0f;  // nothing is more than fully opaque
     EXPECT_FALSE(b->acceptsPoint({280, 140}, r));
-    eng::setSpriteAlphaSampler(nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/statics.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 
 namespace testing_support {
@@ -24,6 +25,19 @@ inline std::filesystem::path freshTempDir(const std::string& tag) {
     std::filesystem::create_directories(base);
     return base;
 }
+
+// A stand-in sprite-alpha sampler for one test; the one before it comes back however the test ends.
+class ScopedAlphaSampler {
+  public:
+    explicit ScopedAlphaSampler(eng::SpriteAlphaSampler s)
+        : saved_(eng::setSpriteAlphaSampler(s)) {}
+    ~ScopedAlphaSampler() { eng::setSpriteAlphaSampler(saved_); }
+    ScopedAlphaSampler(const ScopedAlphaSampler&) = delete;
+    ScopedAlphaSampler& operator=(const ScopedAlphaSampler&) = delete;
+
+  private:
+    eng::SpriteAlphaSampler saved_;
+};
 
 class WorldTest : public ::testing::Test {
   protected:

@@ -1,6 +1,7 @@
 // Images (simple, sliced, filled), panels and text labels.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/ui/graphics.h"
 #include "platform/templates.h"
@@ -31,7 +32,9 @@ void tiles(float a, float b, float tile, F&& each) {
 
 }  // namespace
 
-void setSpriteAlphaSampler(SpriteAlphaSampler s) { sampler() = s; }
+SpriteAlphaSampler setSpriteAlphaSampler(SpriteAlphaSampler s) {
+    return std::exchange(sampler(), s);
+}
 
 float spriteAlphaAt(std::string_view key, Vec2 frac) {
     return sampler() ? sampler()(key, frac) : 1.f;

@@ -81,7 +81,7 @@ class Image : public Graphic {
 // Alpha of a sprite at a point (fractions from its top-left); the SDL backend installs one.
 // Without one, sprites count as opaque.
 using SpriteAlphaSampler = float (*)(std::string_view key, Vec2 frac);
-void setSpriteAlphaSampler(SpriteAlphaSampler s);
+SpriteAlphaSampler setSpriteAlphaSampler(SpriteAlphaSampler s);  // gives back the one it replaces
 float spriteAlphaAt(std::string_view key, Vec2 frac);
 
 // A background image that may be modal: while active it blocks every widget drawn below it.
