@@ -60,6 +60,11 @@ class Painter {
     virtual void blurRegion(Rect px, float sigmaPx) = 0;
 };
 
+// A thin rim of `outline` around plain text, drawn before the text itself so that it reads on
+// bright or busy ground; nothing when the outline is clear. `alpha` fades it with the text.
+void drawTextOutline(Painter& p, std::string_view utf8, TextStyle style, Rect boxPx, Color outline,
+                     float alpha);
+
 // No sprite is rasterised larger than this on either side.
 inline constexpr int kMaxSpriteSide = 4096;
 
@@ -174,6 +179,7 @@ class TextRenderer : public Drawable {
     TextStyle::Align align = TextStyle::Align::Center;
     Vec2 boxSize{3, 1};  // world units
     bool bold = false;
+    Color outline{0, 0, 0, 0};  // rim around plain text; none when clear
     void draw(Painter& p, const View& v) override;
     template <class B>
     static void describe(B& b) {
@@ -182,7 +188,8 @@ class TextRenderer : public Drawable {
             .field("fontSize", &TextRenderer::fontSize)
             .field("align", &TextRenderer::align)
             .field("boxSize", &TextRenderer::boxSize)
-            .field("bold", &TextRenderer::bold);
+            .field("bold", &TextRenderer::bold)
+            .field("outline", &TextRenderer::outline);
     }
 };
 

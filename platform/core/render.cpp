@@ -2,6 +2,7 @@
 #include "platform/render.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <tuple>
 
@@ -18,6 +19,18 @@ uint64_t nextDrawSerial() {
     return ++n;
 }
 }  // namespace detail
+
+void drawTextOutline(Painter& p, std::string_view utf8, TextStyle style, Rect boxPx, Color outline,
+                     float alpha) {
+    if (outline.a <= 0 || alpha <= 0) return;
+    outline.a *= alpha;
+    style.color = outline;
+    style.rich = false;  // tag colours would paint the rim in colour
+    const float d = std::max(1.0f, std::round(style.sizePx * 0.06f));
+    for (const Vec2 o : {Vec2{-d, 0}, Vec2{d, 0}, Vec2{0, -d}, Vec2{0, d}, Vec2{-d, -d},
+                         Vec2{d, -d}, Vec2{-d, d}, Vec2{d, d}})
+        p.drawText(utf8, style, {boxPx.x + o.x, boxPx.y + o.y, boxPx.w, boxPx.h});
+}
 
 namespace sorting {
 namespace {

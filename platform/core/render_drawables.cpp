@@ -87,7 +87,9 @@ void TextRenderer::draw(Painter& p, const View& v) {
     style.align = align;
     style.valign = TextStyle::VAlign::Middle;
     style.bold = bold;
-    p.drawText(text, style, {center.x - box.x / 2, center.y - box.y / 2, box.x, box.y});
+    const Rect at{center.x - box.x / 2, center.y - box.y / 2, box.x, box.y};
+    drawTextOutline(p, text, style, at, outline, c.a);
+    p.drawText(text, style, at);
 }
 
 void RectRenderer::draw(Painter& p, const View& v) {

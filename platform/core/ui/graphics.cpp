@@ -183,6 +183,7 @@ void Label::paint(const UiPaint& p) {
         measuredScale_ = p.scale;
         preferredHeight_ = p.painter.measureText(text, st, wrap ? box.w : 0).y / p.scale;
     }
+    drawTextOutline(p.painter, text, st, box, outline, c.a);
     p.painter.drawText(text, st, box);
 }
 

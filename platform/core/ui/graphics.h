@@ -115,6 +115,8 @@ class Label : public Graphic {
     float minFontSize = 10;
     // Measures the wrapped text's height when it is drawn (a scroll content follows it).
     bool measureHeight = false;
+    // A rim around plain text, for labels over bright or busy ground; none when clear.
+    Color outline{0, 0, 0, 0};
 
     Label() { raycastTarget = false; }
     void paint(const UiPaint& p) override;
@@ -137,7 +139,8 @@ class Label : public Graphic {
             .field("lineSpacing", &Label::lineSpacing)
             .field("autoSize", &Label::autoSize)
             .field("minFontSize", &Label::minFontSize)
-            .field("measureHeight", &Label::measureHeight);
+            .field("measureHeight", &Label::measureHeight)
+            .field("outline", &Label::outline);
     }
 
   private:
