@@ -173,6 +173,28 @@ TEST_F(SdlBackendTest, TheSoftwareWindowDrawsTurnedSpritesIntoTheFramebufferAfte
     }
 }
 
+// The settings offer sizes up to 7680x4320; a window never opens larger than the screen.
+TEST_F(SdlBackendTest, AWindowLargerThanTheScreenIsShrunkToFitKeepingItsShape) {
+    auto backend = open(false);
+    if (!backend) GTEST_SKIP() << "SDL cannot start video here: " << SDL_GetError();
+    SDL_Rect usable;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    const Resolution huge{usable.w * 6, usable.w * 6 * 9 / 16};
+    display().setResolution(huge, false);
+    Input in;
+    backend->pumpEvents(in);
+    const Resolution now = display().current();
+    EXPECT_LE(now.width, usable.w);
+    EXPECT_LE(now.height, usable.h);
+    EXPECT_GT(now.width, usable.w / 2);
+    EXPECT_NEAR(double(now.width) / now.height, 16.0 / 9.0, 0.01);
+
+    // One that fits is taken as it is.
+    display().setResolution({640, 360}, false);
+    backend->pumpEvents(in);
+    EXPECT_EQ(display().current(), (Resolution{640, 360}));
+}
+
 TEST_F(SdlBackendTest, TranslatesKeysTouchAndQuit) {
     auto backend = open(false);
     if (!backend) GTEST_SKIP() << "SDL cannot start video here: " << SDL_GetError();

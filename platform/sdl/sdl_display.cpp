@@ -41,6 +41,7 @@ class WindowDisplay : public Display {
             SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         } else {
             SDL_SetWindowFullscreen(window_, 0);
+            r = fitOnScreen(r);
             SDL_SetWindowSize(window_, r.width, r.height);
             SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         }
@@ -61,6 +62,21 @@ class WindowDisplay : public Display {
     }
 
   private:
+    // A window larger than the screen would open partly off it, title bar and all; it is
+    // shrunk to fit, keeping its shape. The game draws at any window size.
+    Resolution fitOnScreen(Resolution r) const {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) !=
+            0)
+            return r;
+        int top = 0, left = 0, bottom = 0, right = 0;
+        SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
+        const int maxW = usable.w - left - right, maxH = usable.h - top - bottom;
+        if (maxW <= 0 || maxH <= 0 || (r.width <= maxW && r.height <= maxH)) return r;
+        const double s = std::min(double(maxW) / r.width, double(maxH) / r.height);
+        return {std::max(1, int(r.width * s)), std::max(1, int(r.height * s))};
+    }
+
     SDL_Window* window_;
 };
 
