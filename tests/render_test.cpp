@@ -570,3 +570,28 @@ TEST_F(SoftwareFrame, TextTakesTheRendererColourAndItsTags) {
         for (int x = 670; x < 1090; ++x) green += canvas->pixel(x, y).g > 0.5f;
     EXPECT_EQ(green, 0);
 }
+
+// An outline rims the glyphs in its colour just outside them, and fades with the text.
+TEST_F(SoftwareFrame, AnOutlinedTextIsRimmedInItsColourAndFadesWithIt) {
+    world->find("target")->setActive(false);
+    world->find("Main Camera")->getComponent<Camera>()->background = {1, 1, 1, 1};
+    auto* t = world->find("label")->getComponent<TextRenderer>();
+    t->color = {1, 1, 0.9f, 1};
+    auto darkPixels = [&] {
+        auto canvas = createSoftwareCanvas(1280, 720);
+        drawWorld(*world, canvas->painter());
+        canvas->finish();
+        int dark = 0;
+        for (int y = 300; y < 420; ++y)
+            for (int x = 670; x < 1090; ++x) {
+                const Color c = canvas->pixel(x, y);
+                dark += c.r < 0.4f && c.b < 0.3f;
+            }
+        return dark;
+    };
+    EXPECT_EQ(darkPixels(), 0);
+    t->outline = {0.2f, 0.1f, 0.05f, 1};
+    EXPECT_GT(darkPixels(), 300);
+    t->color.a = 0;
+    EXPECT_EQ(darkPixels(), 0);
+}
