@@ -149,7 +149,9 @@ class Planner {
         d.row = best_.row;
         d.dig = best_.dig;
         d.why = best_.why;
-        if (b_.wholeColumn) d.row = anyFreeRow(d.column);
+        // A card fills its whole column, so any free cell of it will do; an upgrade goes onto
+        // its own plant (on a free cell it is refused, and would be tried again for ever).
+        if (b_.wholeColumn && !d.dig && !upgrades(d.card)) d.row = anyFreeRow(d.column);
         return d;
     }
 
@@ -177,6 +179,11 @@ class Planner {
     }
 
     int rowCount() const { return static_cast<int>(rows_.size()); }
+
+    bool upgrades(int card) const {
+        const PlantPlan* p = card >= 0 ? t_.plan(b_.cards[card].plant) : nullptr;
+        return p && p->role == Role::Upgrade;
+    }
 
     bool usable(int column, int row) const {
         if (!b_.wholeColumn) {

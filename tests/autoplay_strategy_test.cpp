@@ -285,6 +285,19 @@ TEST(AutoplayStrategyTest, AWholeColumnCardGoesToAColumnWithRoom) {
     EXPECT_EQ(d.row, 4);
 }
 
+// Where a card fills its column, an upgrade still goes onto the plant it upgrades: a free cell
+// of that column refuses it, and the player would try it there again and again.
+TEST(AutoplayStrategyTest, AWholeColumnUpgradeGoesOntoItsPlant) {
+    Board b = lawn({"GatlingPea"});
+    b.wholeColumn = true;
+    b.cards[0].base = "Repeater";
+    for (int r : {2, 4}) grow(b, 3, r, "Repeater");
+    auto d = autoplay::decide(b, tunables());
+    ASSERT_TRUE(d.any());
+    EXPECT_EQ(d.column, 3);
+    EXPECT_TRUE(d.row == 2 || d.row == 4) << d.row;
+}
+
 TEST(AutoplayTunablesTest, ShippedDataReadsAndBrokenDataNamesItsPath) {
     const auto t = autoplay::Tunables::shipped();
     ASSERT_NE(t.plan("SunFlower"), nullptr);
