@@ -1,5 +1,6 @@
 // Trigger physics: enter / stay / leave reports, switching areas off and on, destruction,
 // the layer matrix, bodies, queries, and components that change the world inside reports.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -96,6 +97,53 @@ TEST_F(PhysicsTest, PairsAreReportedInTheOrderTheyBegan) {
     EXPECT_EQ(stepLog(), (Log{"m.enter(early)", "early.enter(m)"}));
     late->setPosition({0.5f, 0});
     EXPECT_EQ(stepLog(), (Log{"m.stay(early)", "early.stay(m)", "m.enter(late)", "late.enter(m)"}));
+}
+
+// Many pairs on one area, most of them ending at once and others beginning: every report still
+// goes to the right pair, in the order the pairs began.
+TEST_F(PhysicsTest, ManyPairsEndingAndBeginningKeepTheirOrder) {
+    auto* m = box("m", {0, 0}, {1, 1}, true);
+    std::vector<GameObject*> t;
+    for (int i = 0; i < 100; ++i) t.push_back(box("t" + std::to_string(i), {0, 0}));
+    auto reports = [](const char* what, const std::vector<int>& which) {
+        Log out;
+        for (int i : which) {
+            const std::string n = "t" + std::to_string(i);
+            out.push_back(std::string("m.") + what + "(" + n + ")");
+            out.push_back(n + "." + what + "(m)");
+        }
+        return out;
+    };
+    std::vector<int> all(100), off, kept;
+    for (int i = 0; i < 100; ++i) all[i] = i;
+    for (int i = 0; i < 100; ++i) (i % 10 < 7 ? off : kept).push_back(i);
+    EXPECT_EQ(stepLog(), reports("enter", all));
+
+    // Switched off from the far end: each is told as it goes, the others stay.
+    std::reverse(off.begin(), off.end());
+    for (int i : off) t[i]->setActive(false);
+    Log want = reports("exit", off), stays = reports("stay", kept);
+    want.insert(want.end(), stays.begin(), stays.end());
+    EXPECT_EQ(stepLog(), want);
+    EXPECT_EQ(stepLog(), stays);
+
+    // Back on in another order: they begin after the kept ones, in the order switched on.
+    std::vector<int> back = {5, 1, 2, 66, 0};
+    for (int i : back) t[i]->setActive(true);
+    want = stays;
+    for (int i : back) {
+        Log e = reports("enter", {i});
+        want.insert(want.end(), e.begin(), e.end());
+    }
+    EXPECT_EQ(stepLog(), want);
+
+    world->destroy(t[kept[0]]);
+    frames(1, 0.01);  // end of frame: destruction; too short for a physics step
+    m->setPosition({10, 0});
+    std::vector<int> last(kept.begin() + 1, kept.end());
+    last.insert(last.end(), back.begin(), back.end());
+    EXPECT_EQ(stepLog(), reports("exit", last));
+    EXPECT_EQ(stepLog(), Log{});
 }
 
 struct SwitchCase {

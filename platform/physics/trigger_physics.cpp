@@ -10,8 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/physics.h"
 #include "platform/physics/shape.h"
@@ -88,17 +87,16 @@ class TriggerPhysics final : public Physics {
             c.proxy = -1;
             return;
         }
-        const uint32_t serial = slots_[slot].serial;
-        for (auto it = pairs_.begin(); it != pairs_.end();) {
-            Pair& p = it->second;
-            if (p.a != serial && p.b != serial) {
-                ++it;
-                continue;
-            }
+        // Its own pairs only, in the order they began, so the leaves go out in that order.
+        std::vector<uint32_t>& mine = scratch_;
+        mine.clear();
+        for (const Link& l : slots_[slot].links) mine.push_back(l.pair);
+        std::sort(mine.begin(), mine.end());
+        for (uint32_t i : mine) {
             // Only pairs already announced as entered are told they ended.
-            if (reportLeave && p.entered) leaves_.push_back({p.refA, p.refB});
-            keys_.erase(pairKey(p.a, p.b));
-            it = pairs_.erase(it);
+            if (reportLeave && pairs_[i].entered)
+                leaves_.push_back({pairs_[i].refA, pairs_[i].refB});
+            endPair(i);
         }
         tree(slots_[slot].group).DestroyProxy(slots_[slot].tree);
         slots_[slot].collider = nullptr;
@@ -230,6 +228,10 @@ class TriggerPhysics final : public Physics {
   private:
     static constexpr float kMaxRay = 1e4f;
 
+    struct Link {
+        uint32_t other;  // the other area's serial
+        uint32_t pair;   // index into pairs_
+    };
     struct Slot {
         Collider* collider = nullptr;  // null: free slot
         Ref<Collider> ref;
@@ -244,15 +246,18 @@ class TriggerPhysics final : public Physics {
         // Refreshed at each step.
         int layer = 0;
         Rigidbody* body = nullptr;
-        bool pairs = false;  // takes part in pairing this step
-        uint8_t hooks = 0;   // trigger reports its object's components handle
+        bool pairs = false;       // takes part in pairing this step
+        uint8_t hooks = 0;        // trigger reports its object's components handle
+        std::vector<Link> links;  // the pairs it is in, in no order
     };
     struct Pair {
-        uint32_t a = 0, b = 0;  // serials, a < b
+        uint32_t a = 0, b = 0;  // serials, a < b; a == 0: ended, a hole until compacted
         Ref<Collider> refA, refB;
-        size_t slotA = 0, slotB = 0;  // valid while the pair lasts: a removed area ends it
-        uint64_t stamp = 0;           // step in which it was last seen overlapping
-        bool entered = false;         // its enter report has gone out
+        uint32_t slotA = 0, slotB = 0;  // valid while the pair lasts: a removed area ends it
+        uint32_t linkA = 0, linkB = 0;  // where it sits in each slot's links
+        uint64_t seq = 0;               // the order pairs began in
+        uint64_t stamp = 0;             // step in which it was last seen overlapping
+        bool entered = false;           // its enter report has gone out
     };
     struct Leave {
         Ref<Collider> a, b;  // as in the pair: the older area first
@@ -260,8 +265,8 @@ class TriggerPhysics final : public Physics {
     enum class Kind { Enter, Stay, Exit };
     struct Event {
         Kind kind;
-        Ref<Collider> a, b;
-        uint64_t seq;  // the pair, for enter / stay
+        uint32_t index;  // into pairs_ for enter / stay, into the step's exits for a leave
+        uint64_t seq;    // the pair, for enter / stay
     };
 
     static uint64_t pairKey(uint32_t a, uint32_t b) {
@@ -342,6 +347,7 @@ class TriggerPhysics final : public Physics {
                                              reinterpret_cast<void*>(static_cast<intptr_t>(i)));
             }
         }
+        compactPairs();
         fresh_.clear();
         for (size_t i = 0; i < slots_.size(); ++i) {
             Slot& a = slots_[i];
@@ -352,12 +358,10 @@ class TriggerPhysics final : public Physics {
                 if (&b == &a || !b.pairs || b.body == a.body) return true;
                 if (b.body && b.serial < a.serial) return true;  // found from b's side
                 if (!layersCollide(a.layer, b.layer) || !a.shape.overlaps(b.shape)) return true;
-                uint64_t key = pairKey(a.serial, b.serial);
-                if (auto it = keys_.find(key); it != keys_.end()) {
-                    pairs_[it->second].stamp = stamp_;
-                } else {
-                    fresh_.push_back({key, &a, &b});
-                }
+                if (Pair* p = findPair(a, b))
+                    p->stamp = stamp_;
+                else
+                    fresh_.push_back({pairKey(a.serial, b.serial), &a, &b});
                 return true;
             }};
             const b2AABB box = a.shape.aabb();
@@ -366,28 +370,73 @@ class TriggerPhysics final : public Physics {
         }
     }
 
+    // The live pair of two areas, looked up in the shorter of their lists.
+    Pair* findPair(const Slot& a, const Slot& b) {
+        const bool fromA = a.links.size() <= b.links.size();
+        const Slot& from = fromA ? a : b;
+        const uint32_t other = fromA ? b.serial : a.serial;
+        for (const Link& l : from.links)
+            if (l.other == other) return &pairs_[l.pair];
+        return nullptr;
+    }
+
+    void endPair(uint32_t i) {
+        Pair& p = pairs_[i];
+        unlink(p.slotA, p.linkA);
+        unlink(p.slotB, p.linkB);
+        p.a = p.b = 0;
+        ++deadPairs_;
+    }
+    void unlink(uint32_t slot, uint32_t at) {
+        auto& links = slots_[slot].links;
+        if (at + 1 != links.size()) {
+            links[at] = links.back();
+            Pair& moved = pairs_[links[at].pair];
+            (moved.slotA == slot ? moved.linkA : moved.linkB) = at;
+        }
+        links.pop_back();
+    }
+    // Ended pairs leave holes so that indices hold through a step; they are squeezed out
+    // before the next, when they are many.
+    void compactPairs() {
+        if (deadPairs_ < 64 || deadPairs_ * 2 < pairs_.size()) return;
+        size_t n = 0;
+        for (size_t i = 0; i < pairs_.size(); ++i) {
+            if (pairs_[i].a == 0) continue;
+            if (n != i) pairs_[n] = std::move(pairs_[i]);
+            const Pair& p = pairs_[n];
+            slots_[p.slotA].links[p.linkA].pair = static_cast<uint32_t>(n);
+            slots_[p.slotB].links[p.linkB].pair = static_cast<uint32_t>(n);
+            ++n;
+        }
+        pairs_.resize(n);
+        deadPairs_ = 0;
+    }
+
     std::vector<Event> collectEvents() {
         std::vector<Event> events;
         events.reserve(leaves_.size() + pairs_.size() + fresh_.size());
-        auto leaves = std::move(leaves_);
-        leaves_.clear();
-        for (auto& l : leaves) events.push_back({Kind::Exit, l.a, l.b, 0});
-        for (auto it = pairs_.begin(); it != pairs_.end();) {
-            Pair& p = it->second;
+        exits_.clear();
+        exits_.swap(leaves_);
+        for (size_t i = 0; i < exits_.size(); ++i)
+            events.push_back({Kind::Exit, static_cast<uint32_t>(i), 0});
+        for (size_t i = 0; i < pairs_.size(); ++i) {
+            Pair& p = pairs_[i];
+            if (p.a == 0) continue;
             if (p.stamp == stamp_) {
                 // A stay report nobody on either side handles is not made.
                 if ((slots_[p.slotA].hooks | slots_[p.slotB].hooks) & trigger_hooks::kStay)
-                    events.push_back({Kind::Stay, p.refA, p.refB, it->first});
-                ++it;
+                    events.push_back({Kind::Stay, static_cast<uint32_t>(i), p.seq});
                 continue;
             }
             // Ended. A side being destroyed (or gone) ends it silently.
             Collider* ca = p.refA.get();
             Collider* cb = p.refB.get();
-            if (p.entered && ca && cb && !dying(ca->gameObject()) && !dying(cb->gameObject()))
-                events.push_back({Kind::Exit, p.refA, p.refB, 0});
-            keys_.erase(pairKey(p.a, p.b));
-            it = pairs_.erase(it);
+            if (p.entered && ca && cb && !dying(ca->gameObject()) && !dying(cb->gameObject())) {
+                events.push_back({Kind::Exit, static_cast<uint32_t>(exits_.size()), 0});
+                exits_.push_back({p.refA, p.refB});
+            }
+            endPair(static_cast<uint32_t>(i));
         }
         // New pairs begin in a fixed order, whatever order the tree reported them in.
         std::sort(fresh_.begin(), fresh_.end(),
@@ -395,30 +444,42 @@ class TriggerPhysics final : public Physics {
         for (auto& f : fresh_) {
             Slot* lo = f.a->serial < f.b->serial ? f.a : f.b;
             Slot* hi = lo == f.a ? f.b : f.a;
-            Pair p;
+            const auto index = static_cast<uint32_t>(pairs_.size());
+            Pair& p = pairs_.emplace_back();
             p.a = lo->serial;
             p.b = hi->serial;
             p.refA = lo->ref;
             p.refB = hi->ref;
-            p.slotA = lo - slots_.data();
-            p.slotB = hi - slots_.data();
+            p.slotA = static_cast<uint32_t>(lo - slots_.data());
+            p.slotB = static_cast<uint32_t>(hi - slots_.data());
+            p.linkA = static_cast<uint32_t>(lo->links.size());
+            p.linkB = static_cast<uint32_t>(hi->links.size());
+            lo->links.push_back({hi->serial, index});
+            hi->links.push_back({lo->serial, index});
             p.stamp = stamp_;
-            uint64_t seq = ++nextSeq_;
-            keys_[f.key] = seq;
-            pairs_.emplace(seq, p);
-            events.push_back({Kind::Enter, p.refA, p.refB, seq});
+            p.seq = ++nextSeq_;
+            events.push_back({Kind::Enter, index, p.seq});
         }
         fresh_.clear();
         return events;
     }
 
+    // Pairs are only added in collectEvents and squeezed in findPairs: indices hold while the
+    // reports of a step go out, whatever the hooks switch off or destroy.
     void deliver(const std::vector<Event>& events) {
         for (const Event& e : events) {
-            if (e.kind != Kind::Exit) {
+            const Ref<Collider>* a;
+            const Ref<Collider>* b;
+            if (e.kind == Kind::Exit) {
+                a = &exits_[e.index].a;
+                b = &exits_[e.index].b;
+            } else {
                 // A pair ended by a report earlier in this step is not reported any more.
-                auto it = pairs_.find(e.seq);
-                if (it == pairs_.end()) continue;
-                if (e.kind == Kind::Enter) it->second.entered = true;
+                Pair& p = pairs_[e.index];
+                if (p.a == 0 || p.seq != e.seq) continue;
+                if (e.kind == Kind::Enter) p.entered = true;
+                a = &p.refA;
+                b = &p.refB;
             }
             auto hook = e.kind == Kind::Enter  ? &Component::onTriggerEnter
                         : e.kind == Kind::Stay ? &Component::onTriggerStay
@@ -426,9 +487,10 @@ class TriggerPhysics final : public Physics {
             const uint8_t bit = e.kind == Kind::Enter  ? trigger_hooks::kEnter
                                 : e.kind == Kind::Stay ? trigger_hooks::kStay
                                                        : trigger_hooks::kExit;
-            tell(e.a, e.b, hook, bit);
-            tell(e.b, e.a, hook, bit);
+            tell(*a, *b, hook, bit);
+            tell(*b, *a, hook, bit);
         }
+        exits_.clear();
     }
 
     // Reports to every component of self's object, checking before each call that both areas
@@ -518,8 +580,10 @@ class TriggerPhysics final : public Physics {
     uint64_t syncedChanges_ = ~uint64_t(0);  // detail::transformChanges at the last sync
     std::vector<int> free_;
     uint32_t nextSerial_ = 0;
-    std::map<uint64_t, Pair> pairs_;               // by sequence: the order pairs began in
-    std::unordered_map<uint64_t, uint64_t> keys_;  // pair key -> sequence
+    std::vector<Pair> pairs_;   // in the order they began
+    size_t deadPairs_ = 0;      // holes in pairs_
+    std::vector<Leave> exits_;  // the leaves of the step being reported
+    std::vector<uint32_t> scratch_;
     uint64_t nextSeq_ = 0;
     uint64_t stamp_ = 0;
     std::vector<Fresh> fresh_;
