@@ -176,6 +176,7 @@ class Component {
     T* castSlow();
     GameObject* owner_ = nullptr;
     int kind_ = -1;
+    uint32_t kindSlot_ = 0;  // where it sits in the world's list of its kind
     const TypeInfo* type_ = nullptr;
     Lifetime life_;
     bool enabled_ = true;

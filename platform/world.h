@@ -109,18 +109,32 @@ class World {
     GameObject* findIncludingInactive(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // Found through the world's list of components by kind, not a walk of the hierarchy; the
+    // answer and its order are what a depth-first walk from the roots would give.
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
-        for (auto& r : roots_)
-            if (!r->pendingDestroy_)
-                if (auto* t = r->getComponentInChildren<T>(includeInactive)) return t;
-        return nullptr;
+        std::vector<Component*> found;
+        collectOfType(&isA<T>, includeInactive ? Reach::All : Reach::ActiveSelf, found);
+        if (found.size() > 1 && !orderInHierarchy(found)) {
+            for (auto& r : roots_)
+                if (!r->pendingDestroy_)
+                    if (auto* t = r->getComponentInChildren<T>(includeInactive)) return t;
+            return nullptr;
+        }
+        return found.empty() ? nullptr : found.front()->as<T>();
     }
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& r : roots_)
-            if (!r->pendingDestroy_) r->getComponentsInChildren(out, includeInactive);
+        std::vector<Component*> found;
+        collectOfType(&isA<T>, includeInactive ? Reach::All : Reach::ActivePath, found);
+        if (found.size() > 1 && !orderInHierarchy(found)) {
+            for (auto& r : roots_)
+                if (!r->pendingDestroy_) r->getComponentsInChildren(out, includeInactive);
+            return out;
+        }
+        out.reserve(found.size());
+        for (Component* c : found) out.push_back(c->as<T>());
         return out;
     }
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
@@ -173,6 +187,19 @@ class World {
 
   private:
     friend class GameObject;
+    template <class T>
+    static bool isA(Component* c) {
+        return c->as<T>() != nullptr;
+    }
+    // Every component of a kind that passes `isA` and that a walk from the roots would reach,
+    // in no particular order.
+    enum class Reach { All, ActiveSelf, ActivePath };
+    void collectOfType(bool (*isA)(Component*), Reach reach, std::vector<Component*>& out) const;
+    // Sorts into depth-first hierarchy order; false (and untouched) when there are too many for
+    // that to beat a walk.
+    bool orderInHierarchy(std::vector<Component*>& found) const;
+    void indexComponent(Component* c);
+    void unindexComponent(Component* c);
     struct RoutineEntry {
         uint64_t id;
         Ref<Component> owner;
@@ -197,6 +224,9 @@ class World {
     Clock clock_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Input> input_;
+    // Attached components by kind (see detail::componentKind), until they are freed. Declared
+    // before the roots so that it outlives every object.
+    std::vector<std::vector<Component*>> byKind_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Ref<Component>> components_;  // every live component, in creation order
     // The same, only those whose type has an update or a late update of its own.

@@ -1,3 +1,4 @@
+#include <random>
 #include <string>
 #include <vector>
 
@@ -233,4 +234,116 @@ TEST_F(LifecycleTest, TheMainCameraIsTheFirstEnabledOneInTheHierarchy) {
     other.createObject("elsewhere")->addComponent<Camera>();
     EXPECT_EQ(Camera::mainOf(*world), nullptr);
     world->makeCurrent();
+}
+
+namespace {
+// The walk of the whole hierarchy that finding by type stands in for: its answer and its order.
+template <class T>
+std::vector<T*> walked(const World& w, bool includeInactive) {
+    std::vector<T*> out;
+    for (auto& r : w.roots())
+        if (!r->destroyed()) r->getComponentsInChildren(out, includeInactive);
+    return out;
+}
+template <class T>
+T* walkedFirst(const World& w, bool includeInactive) {
+    for (auto& r : w.roots())
+        if (!r->destroyed())
+            if (auto* t = r->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+int g_mismatches = 0;
+template <class T>
+void compareFinds(const World& w) {
+    for (bool inactive : {false, true}) {
+        if (w.findObjectsOfType<T>(inactive) != walked<T>(w, inactive)) ++g_mismatches;
+        if (w.findObjectOfType<T>(inactive) != walkedFirst<T>(w, inactive)) ++g_mismatches;
+    }
+}
+void compareAll(const World& w) {
+    compareFinds<Mixed>(w);
+    compareFinds<Marked>(w);
+    compareFinds<Plain>(w);
+    compareFinds<Component>(w);
+}
+
+// Looks while activity is still being passed down its tree, and while it is being destroyed.
+class Prober : public Plain {
+  public:
+    void onDisable() override { compareAll(world()); }
+    void onEnable() override { compareAll(world()); }
+    void onDestroy() override { compareAll(world()); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, FindingByTypeGivesTheWalksAnswerInHierarchyOrder) {
+    // Many random changes to a tree; after each, and inside the hooks they set off, the finds
+    // must equal a walk. The counts pass the point where the ordering gives way to the walk.
+    std::mt19937 rng(5);
+    auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    std::vector<Ref<GameObject>> objs;
+    auto live = [&] {
+        std::vector<GameObject*> v;
+        for (auto& r : objs)
+            if (r) v.push_back(r.get());
+        return v;
+    };
+    g_mismatches = 0;
+    for (int step = 0; step < 1500; ++step) {
+        auto all = live();
+        GameObject* some = all.empty() ? nullptr : all[pick(all.size())];
+        switch (step < 300 ? pick(3) : pick(10)) {
+            case 0:
+            case 1: {
+                GameObject* o = world->createObject("o", pick(4) == 0 ? nullptr : some);
+                switch (pick(4)) {
+                    case 0:
+                        o->addComponent<Plain>();
+                        break;
+                    case 1:
+                        o->addComponent<MixedChild>();
+                        break;
+                    case 2:
+                        o->addComponent<Mixed>();
+                        break;
+                    default:
+                        o->addComponent<Prober>();
+                        break;
+                }
+                if (pick(3) == 0) o->addComponent<Mixed>();
+                objs.emplace_back(o);
+                break;
+            }
+            case 2:
+                if (some) some->setActive(!some->activeSelf());
+                break;
+            case 3:
+                if (some) some->setSiblingIndex(static_cast<int>(pick(4)));
+                break;
+            case 4:
+                if (some && all.size() > 1)
+                    some->setParent(pick(3) == 0 ? nullptr : all[pick(all.size())]);
+                break;
+            case 5:
+                if (some && !some->components().empty())
+                    world->destroy(some->components()[pick(some->components().size())].get());
+                break;
+            case 6:
+                if (some && pick(3) == 0) world->destroy(some);
+                break;
+            case 7:
+                if (some && pick(4) == 0) world->destroyImmediate(some);
+                break;
+            case 8:
+                frames(1);
+                break;
+            default:
+                if (some) some->addComponent<Prober>();
+                break;
+        }
+        compareAll(*world);
+    }
+    EXPECT_EQ(g_mismatches, 0);
+    EXPECT_GT(world->findObjectsOfType<Component>(true).size(), 64u);
 }

@@ -172,7 +172,9 @@ void Component::stopAllRoutines() { world().stopRoutines(this); }
 
 GameObject::GameObject(World& w, std::string name) : world_(&w), name_(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    for (auto& c : components_) world_->unindexComponent(c.get());
+}
 
 Vec2 GameObject::transformPoint(Vec2 local) const {
     Vec2 p{local.x * localScale_.x, local.y * localScale_.y};

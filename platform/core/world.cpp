@@ -152,7 +152,10 @@ void World::flushDestroyed() {
         auto& v = comp->owner_->components_;
         auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == comp; });
         Canvas::hierarchyChanged(*comp->owner_);
-        if (it != v.end()) v.erase(it);
+        if (it != v.end()) {
+            unindexComponent(comp);
+            v.erase(it);
+        }
     }
     pendingComponentDestroy_.clear();
     // Destroy hooks may destroy more; run until quiet.
@@ -212,6 +215,78 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (auto& r : roots_) collectTagged(r.get(), tag, out);
     return out;
+}
+
+void World::collectOfType(bool (*isA)(Component*), Reach reach,
+                          std::vector<Component*>& out) const {
+    for (const auto& list : byKind_) {
+        if (list.empty() || !isA(list.front())) continue;
+        for (Component* c : list) {
+            if (c->destroyed_) continue;
+            // As the walk from a root that is not being destroyed reaches it: the plural walk
+            // stops at an inactive object, the single one only skips the inactive object itself
+            // (the two differ only while activity is being passed down).
+            const GameObject* o = c->owner_;
+            bool reached = reach == Reach::All || o->activeInHierarchy_;
+            while (reached && o->parent_) {
+                o = o->parent_;
+                reached = reach != Reach::ActivePath || o->activeInHierarchy_;
+            }
+            if (reached && !o->pendingDestroy_) out.push_back(c);
+        }
+    }
+}
+
+bool World::orderInHierarchy(std::vector<Component*>& found) const {
+    // Past this many, sorting by sibling positions costs more than the walk it replaces.
+    constexpr size_t kMaxSorted = 64;
+    if (found.size() > kMaxSorted) return false;
+    auto indexIn = [](const auto& list, const void* item) {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].get() == item) return static_cast<uint32_t>(i);
+        return UINT32_MAX;
+    };
+    struct Keyed {
+        std::vector<uint32_t> key;  // sibling positions from the root down, then the component's
+        Component* c;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(found.size());
+    for (Component* c : found) {
+        Keyed k{{indexIn(c->owner_->components_, c)}, c};
+        for (const GameObject* o = c->owner_; o; o = o->parent_)
+            k.key.push_back(indexIn(o->parent_ ? o->parent_->children_ : roots_, o));
+        std::reverse(k.key.begin(), k.key.end());
+        keyed.push_back(std::move(k));
+    }
+    // Depth first: an object's own components come before its children's, which the key gives
+    // when the component's position is read as one more level below the object.
+    auto before = [](const Keyed& a, const Keyed& b) {
+        const size_t n = std::min(a.key.size(), b.key.size());
+        for (size_t i = 0; i + 1 < n; ++i)
+            if (a.key[i] != b.key[i]) return a.key[i] < b.key[i];
+        if (a.key.size() != b.key.size()) return a.key.size() < b.key.size();
+        return a.key[n - 1] < b.key[n - 1];
+    };
+    std::sort(keyed.begin(), keyed.end(), before);
+    for (size_t i = 0; i < found.size(); ++i) found[i] = keyed[i].c;
+    return true;
+}
+
+void World::indexComponent(Component* c) {
+    const auto kind = static_cast<size_t>(c->kind_);
+    if (byKind_.size() <= kind) byKind_.resize(kind + 1);
+    c->kindSlot_ = static_cast<uint32_t>(byKind_[kind].size());
+    byKind_[kind].push_back(c);
+}
+
+void World::unindexComponent(Component* c) {
+    if (c->kind_ < 0 || static_cast<size_t>(c->kind_) >= byKind_.size()) return;
+    auto& list = byKind_[static_cast<size_t>(c->kind_)];
+    if (c->kindSlot_ >= list.size() || list[c->kindSlot_] != c) return;
+    list[c->kindSlot_] = list.back();
+    list[c->kindSlot_]->kindSlot_ = c->kindSlot_;
+    list.pop_back();
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {
@@ -364,6 +439,7 @@ bool World::loadSceneNow(const std::string& name) {
 // ---- lifecycle ----------------------------------------------------------------------------
 
 void World::registerComponent(Component* c) {
+    indexComponent(c);
     components_.emplace_back(c);
     const TypeInfo* t = c->type_;
     if (!t || t->updates) updaters_.emplace_back(c);
