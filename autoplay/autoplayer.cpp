@@ -330,6 +330,7 @@ void Autoplayer::steerBetween(eng::World& world) {
     GameManagement* gm = GameManagement::instance.get();
     if (!gm || !gm->游戏进行 || wokeAt_ < 0 || !steps_.empty()) return;
     if (world.clock().time() - wokeAt_ < kBankSettles) return;
+    if (!hasSteeredUnit(world)) return;  // most battles: no board to read between thinks
     Board board = read(world);
     board.time = world.clock().time() - wokeAt_;
     steerUnits(world, board);

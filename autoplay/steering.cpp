@@ -313,6 +313,11 @@ SteerMove steer(const SteerBoard& b, const SteerTunables& t) {
     return {};
 }
 
+bool hasSteeredUnit(const eng::World& world) {
+    return !world.findObjectsOfType<PotatoMine_Strong>().empty() ||
+           !world.findObjectsOfType<控制器移动到对应格子>().empty();
+}
+
 SteerBoard readSteering(eng::World& world, const Board& board) {
     SteerBoard b;
     eng::GameObject* unit = nullptr;

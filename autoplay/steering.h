@@ -84,5 +84,7 @@ bool shoots(const Walker& w);
 
 // The unit on the field and what is around it; Unit::None when the battle has none.
 SteerBoard readSteering(eng::World& world, const Board& board);
+// Whether the battle has a unit to steer, without reading the board for it.
+bool hasSteeredUnit(const eng::World& world);
 
 }  // namespace autoplay

@@ -75,6 +75,10 @@ namespace detail {
 // Counts every change of any object's transform, so that a reader of world placements (the
 // physics before a query) can tell that nothing moved since it last looked.
 inline uint64_t transformChanges = 0;
+// Counts every change that can alter which components an object or its ancestors hold, or
+// whether they are enabled (adding, removing, enabling, re-parenting), so that a lookup up the
+// parent chain can be remembered until the next such change.
+inline uint64_t structureChanges = 0;
 // A dense number for each dynamic component type, given when a component is attached.
 int componentKind(const std::type_info& t);
 // Where a T sits inside each kind of component: filled on first use by a dynamic_cast, so a

@@ -63,6 +63,11 @@ class Collider : public Component {
     }
 
     int proxy = -1;  // the physics backend's handle; -1 while not registered
+
+  private:
+    // attachedRigidbody's last answer, asked every physics step, and the structure it held for.
+    mutable Rigidbody* body_ = nullptr;
+    mutable uint64_t bodyFor_ = UINT64_MAX;
 };
 
 class BoxCollider : public Collider {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/templates.h"
 #include "test_support.h"
@@ -346,4 +347,47 @@ TEST_F(LifecycleTest, FindingByTypeGivesTheWalksAnswerInHierarchyOrder) {
     }
     EXPECT_EQ(g_mismatches, 0);
     EXPECT_GT(world->findObjectsOfType<Component>(true).size(), 64u);
+}
+
+TEST_F(LifecycleTest, AnAreasBodyFollowsEveryChangeAboveIt) {
+    // The answer is remembered between changes; after each change it must be a fresh look's.
+    auto fresh = [](const Collider& c) -> Rigidbody* {
+        for (const GameObject* o = &c.gameObject(); o; o = o->parent())
+            if (auto* rb = o->getComponent<Rigidbody>(); rb && rb->enabled()) return rb;
+        return nullptr;
+    };
+    auto* top = world->createObject("top");
+    auto* mid = world->createObject("mid", top);
+    auto* area = world->createObject("area", mid)->addComponent<BoxCollider>();
+    auto* other = world->createObject("other");
+    Rigidbody* topBody = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"body on the top", [&] { topBody = top->addComponent<Rigidbody>(); }},
+        {"body nearer", [&] { mid->addComponent<Rigidbody>(); }},
+        {"nearer one off", [&] { mid->getComponent<Rigidbody>()->setEnabled(false); }},
+        {"nearer one removed",
+         [&] {
+             world->destroy(mid->getComponent<Rigidbody>());
+             frames(1);
+         }},
+        {"moved under a bodiless root", [&] { mid->setParent(other); }},
+        {"body on that root", [&] { other->addComponent<Rigidbody>(); }},
+        {"moved back", [&] { mid->setParent(top); }},
+        {"top's body off", [&] { topBody->setEnabled(false); }},
+        {"top's body on", [&] { topBody->setEnabled(true); }},
+        {"area's own body", [&] { area->gameObject().addComponent<Rigidbody>(); }},
+        {"area's own body off",
+         [&] { area->gameObject().getComponent<Rigidbody>()->setEnabled(false); }},
+        {"top destroyed, area kept",
+         [&] {
+             mid->setParent(nullptr);
+             world->destroy(top);
+             frames(1);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        area->attachedRigidbody();  // remembered before the change
+        change();
+        EXPECT_EQ(area->attachedRigidbody(), fresh(*area)) << what;
+    }
 }

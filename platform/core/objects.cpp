@@ -83,6 +83,7 @@ bool Component::findableAndEnabled(const World& w) const {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    ++detail::structureChanges;
     if (owner_) Canvas::hierarchyChanged(*owner_);
     if (!owner_ || !owner_->activeInHierarchy() || destroyed_ || !awoken_) return;
     if (on && !enabledCalled_) {
@@ -244,6 +245,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
     (parent ? parent->children_ : world_->roots_).push_back(std::move(self));
     Canvas::hierarchyChanged(*this);  // and the ones it joins
     ++detail::transformChanges;       // a new parent places it anew
+    ++detail::structureChanges;
     if (parent) keepAcrossScenes_ = false;
     if (keepWorldPosition) {
         setPosition(wp);
@@ -336,6 +338,7 @@ void GameObject::attach(std::unique_ptr<Component> c, const TypeInfo* type) {
     raw->kind_ = detail::componentKind(typeid(*raw));
     raw->createdFrame_ = world_->clock().frameCount();
     components_.push_back(std::move(c));
+    ++detail::structureChanges;
     Canvas::hierarchyChanged(*this);
     world_->registerComponent(raw);
     if (activeInHierarchy_) {

@@ -103,6 +103,7 @@ void World::destroyTree(GameObject* obj, std::vector<GameObject*>* unlinkLater) 
             Component* c = o->components_[i].get();
             if (c->destroyed_) continue;
             c->destroyed_ = true;
+            ++detail::structureChanges;
             stopRoutines(c);
             if (c->awoken_) c->onDestroy();
         }
@@ -142,6 +143,7 @@ void World::flushDestroyed() {
         Component* comp = c.get();
         if (!comp) continue;
         comp->destroyed_ = true;
+        ++detail::structureChanges;
         stopRoutines(comp);
         if (comp->enabledCalled_) {
             comp->enabledCalled_ = false;
@@ -319,6 +321,7 @@ std::vector<GameObject*> World::instantiate(const Template& t, GameObject* paren
                 Component* c = o->addComponent(*cs.type);
                 if (!c) continue;
                 c->enabled_ = cs.enabled;
+                ++detail::structureChanges;
                 pending.push_back({c, &cs, root});
             }
             for (auto& ch : n.children) build(ch, o, root);

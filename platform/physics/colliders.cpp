@@ -32,9 +32,12 @@ void Collider::onDisable() { world().physics().remove(*this, !beingDestroyed(*th
 void Collider::onDestroy() { world().physics().remove(*this, false); }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    for (const GameObject* o = &gameObject(); o; o = o->parent())
-        if (auto* rb = o->getComponent<Rigidbody>(); rb && rb->enabled()) return rb;
-    return nullptr;
+    if (bodyFor_ == detail::structureChanges) return body_;
+    body_ = nullptr;
+    for (const GameObject* o = &gameObject(); o && !body_; o = o->parent())
+        if (auto* rb = o->getComponent<Rigidbody>(); rb && rb->enabled()) body_ = rb;
+    bodyFor_ = detail::structureChanges;
+    return body_;
 }
 
 Vec2 Collider::worldCenter() const { return gameObject().transformPoint(offset); }
