@@ -1,6 +1,5 @@
 #include "platform/sdl/sdl_painter.h"
 
-#include <SDL_image.h>
 #ifndef LAWN_FONT_FILE
 #include <fontconfig/fontconfig.h>
 #endif
@@ -23,6 +22,7 @@
 
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/sdl/sprite_raster.h"
 
 namespace eng::sdl {
 namespace {
@@ -115,17 +115,14 @@ const FontFile& gameFont() {
 // --- texture cache ---
 
 size_t SdlPainter::Entry::bytes() const {
-    return (tex || !surface ? size_t(w) * h * 4 : 0) + (surface ? size_t(surface->pitch) * h : 0) +
-           (argb ? size_t(argb->pitch) * h : 0) + (spans ? spans->bytes() : 0) +
-           opaqueRows.capacity() * sizeof(opaqueRows[0]);
+    return (tex ? size_t(w) * h * 4 : 0) + (argb ? size_t(argb->pitch) * h : 0) +
+           (spans ? spans->bytes() : 0) + opaqueRows.capacity() * sizeof(opaqueRows[0]);
 }
 
 void SdlPainter::Entry::release() {
     if (tex) SDL_DestroyTexture(tex);
-    if (surface) SDL_FreeSurface(surface);
     if (argb) SDL_FreeSurface(argb);
     tex = nullptr;
-    surface = nullptr;
     argb = nullptr;
     spans.reset();
     opaqueRows = {};
@@ -251,25 +248,26 @@ SdlPainter::Entry* SdlPainter::spriteEntry(std::string_view key, Vec2 sizePx) {
     char digits[12];
     k.append(digits, size_t(std::snprintf(digits, sizeof digits, "%d", side)));
     if (Entry* e = sprites_.get(k)) return e;
-    SDL_RWops* rw = SDL_RWFromConstMem(data->data(), int(data->size()));
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, wide ? side : 0, wide ? 0 : side);
+    SDL_Surface* s = rasteriseSvg(*data, wide, side);
     ++rasterisations_;
-    SDL_RWclose(rw);
     Entry e;
     e.serial = ++serials_;
     if (s) {
         e.w = s->w;
         e.h = s->h;
+        e.format = s->format->format;
+        e.rasterised = true;
     }
     if (s && target_) {
-        // Kept as runs, and the surface for a texture made only if a drawing needs the renderer
-        // (from the rasteriser's own pixels, so it draws as it always did).
+        // Kept as runs alone: a texture or a turned copy, when a drawing needs one, is made
+        // from the rasteriser's pixels rebuilt from them (pixelsOf), which would otherwise be
+        // a second copy of every sprite.
         if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
             e.spans = std::make_unique<SpanSprite>(static_cast<const uint32_t*>(argb->pixels),
                                                    argb->w, argb->h, argb->pitch / 4);
             SDL_FreeSurface(argb);
         }
-        e.surface = s;
+        SDL_FreeSurface(s);
     } else if (s) {
         if (s->w * s->h >= kOpaqueRowsMinPixels) e.opaqueRows = opaqueRowsOf(s);
         e.tex = SDL_CreateTextureFromSurface(r_, s);
@@ -295,9 +293,29 @@ SDL_FRect SdlPainter::textureDestination(const Entry& e, Vec2 c, Vec2 sz) const 
     return {c.x - sz.x / 2, c.y - sz.y / 2, sz.x, sz.y};
 }
 
+SDL_Surface* SdlPainter::pixelsOf(const Entry& e) {
+    if (!e.spans) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, e.w, e.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    auto* px = static_cast<uint32_t*>(s->pixels);
+    const int pitch = s->pitch / 4;
+    for (int y = 0; y < e.h; ++y) std::fill_n(px + size_t(y) * size_t(pitch), e.w, 0u);
+    e.spans->unpack(px, pitch);
+    if (e.rasterised) restoreClearEdges(px, e.w, e.h, pitch);
+    return s;
+}
+
 SDL_Texture* SdlPainter::spriteTexture(std::string_view key, Entry& e) {
-    if (e.tex || !e.surface) return e.tex;
-    e.tex = SDL_CreateTextureFromSurface(r_, e.surface);
+    if (e.tex || !e.spans) return e.tex;
+    if (SDL_Surface* s = pixelsOf(e)) {
+        // In the rasteriser's own format: the renderer's scaling takes other paths, and rounds
+        // otherwise, for others.
+        SDL_Surface* own =
+            e.format != s->format->format ? SDL_ConvertSurfaceFormat(s, e.format, 0) : nullptr;
+        e.tex = SDL_CreateTextureFromSurface(r_, own ? own : s);
+        if (own) SDL_FreeSurface(own);
+        SDL_FreeSurface(s);
+    }
     if (!e.tex) {
         if (reported_.emplace(key).second)
             log::warn(fmt::format("Sprite {0} could not be drawn: {1}", key, SDL_GetError()));
@@ -315,7 +333,7 @@ SdlPainter::Entry* SdlPainter::stretchedEntry(std::string_view key, const Entry&
     const long w = long(sz.x), h = long(sz.y);
     // Beyond this a resample costs more than the scaled copy it saves.
     constexpr long kMaxPixels = 1024 * 1024;
-    if (!base.surface || w < 1 || h < 1 || w > kMaxSpriteSide || h > kMaxSpriteSide ||
+    if (!base.spans || w < 1 || h < 1 || w > kMaxSpriteSide || h > kMaxSpriteSide ||
         w * h > kMaxPixels)
         return nullptr;
     std::string& k = stretchKey_;
@@ -323,24 +341,18 @@ SdlPainter::Entry* SdlPainter::stretchedEntry(std::string_view key, const Entry&
     char digits[32];
     k.append(digits, size_t(std::snprintf(digits, sizeof digits, "@s%ldx%ld", w, h)));
     if (Entry* e = sprites_.get(k)) return e;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(base.surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* argb = pixelsOf(base);
     if (!argb) return nullptr;
     std::vector<uint32_t> px = resampleImage(
         {static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch / 4}, int(w),
         int(h));
     SDL_FreeSurface(argb);
-    SDL_Surface* s = px.empty() ? nullptr
-                                : SDL_CreateRGBSurfaceWithFormat(0, int(w), int(h), 32,
-                                                                 SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    for (long y = 0; y < h; ++y)
-        std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, px.data() + y * w,
-                    size_t(w) * 4);
+    if (px.empty()) return nullptr;
     Entry e;
     e.serial = ++serials_;
     e.w = int(w);
     e.h = int(h);
-    e.surface = s;
+    e.format = SDL_PIXELFORMAT_ARGB8888;
     e.spans = std::make_unique<SpanSprite>(px.data(), int(w), int(h), int(w));
     return sprites_.put(k, std::move(e));
 }
@@ -401,13 +413,13 @@ void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Co
     }
     // Quarter turns take another path inside SDL; they are rare enough to leave to it.
     bool quarter = rot / 90.f == std::floor(rot / 90.f);
-    if (ownSize && !quarter && e->surface && turned_.budget() > 0) {
+    if (ownSize && !quarter && e->spans && turned_.budget() > 0) {
         // Screen y points down, so counter-clockwise is a negative SDL angle.
         const TurnedSprite* ts = turned_.find(e->serial, e->w, e->h, -rot, flipX, flipY);
         if (!ts) {
-            // From a passing ARGB copy: kept, it would be a third copy of every turned sprite.
-            SDL_Surface* argb = SDL_ConvertSurfaceFormat(e->surface, SDL_PIXELFORMAT_ARGB8888, 0);
-            if (argb) {
+            // From a passing copy of the pixels: kept, it would be a second copy of every turned
+            // sprite.
+            if (SDL_Surface* argb = pixelsOf(*e)) {
                 PixelImage img{static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h,
                                argb->pitch / 4};
                 ts = &turned_.make(e->serial, img, -rot, flipX, flipY);
@@ -423,9 +435,9 @@ void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Co
             return;
         }
     }
-    if (ownSize && !quarter && e->surface && turned_.budget() == 0) {
+    if (ownSize && !quarter && e->spans && turned_.budget() == 0) {
         if (!e->argb) {
-            e->argb = SDL_ConvertSurfaceFormat(e->surface, SDL_PIXELFORMAT_ARGB8888, 0);
+            e->argb = pixelsOf(*e);
             if (e->argb) sprites_.bytes += size_t(e->argb->pitch) * e->h;
         }
         if (e->argb) {

@@ -72,14 +72,15 @@ class SdlPainter : public Painter, private richtext::Metrics {
   private:
     struct Entry {
         SDL_Texture* tex = nullptr;         // on the software canvas made on first use only
-        SDL_Surface* surface = nullptr;     // software canvas: the rasterised pixels
-        std::unique_ptr<SpanSprite> spans;  // software canvas: the same as runs
+        std::unique_ptr<SpanSprite> spans;  // software canvas: the rasterised pixels as runs
         SDL_Surface* argb = nullptr;        // software canvas: ARGB8888, once drawn turned
         // Accelerated renderer, large sprites: each row's longest run of opaque pixels [x0, x1),
         // to tell whether the sprite hides the whole frame.
         std::vector<std::pair<int, int>> opaqueRows;
         int w = 0, h = 0;
-        uint64_t serial = 0;  // never the same for two rasterisations
+        Uint32 format = 0;        // the pixels' format, which textures keep
+        bool rasterised = false;  // the SVG rasteriser's own pixels (not a resample)
+        uint64_t serial = 0;      // never the same for two rasterisations
         std::list<std::string>::iterator lru;
         size_t bytes() const;
         void release();
@@ -99,6 +100,9 @@ class SdlPainter : public Painter, private richtext::Metrics {
     // Software canvas: a sprite drawn out of its aspect (a plant's idle squash) as a raster of
     // its own at the size drawn, resampled from `base`, so that it takes the run blits.
     Entry* stretchedEntry(std::string_view key, const Entry& base, Vec2 sizePx);
+    // The rasteriser's pixels of a software canvas entry, rebuilt from its runs into a new
+    // ARGB8888 surface (the caller frees it); null without runs or memory.
+    static SDL_Surface* pixelsOf(const Entry& e);
     PixelTarget pixelTarget() const;
     // Where the accelerated renderer draws a sprite: whole pixels where it is at its own size.
     SDL_FRect textureDestination(const Entry& e, Vec2 centerPx, Vec2 sizePx) const;

@@ -366,6 +366,14 @@ bool SpanSprite::opaqueOver(int x0, int y0, int x1, int y1) const {
     return true;
 }
 
+void SpanSprite::unpack(uint32_t* argb, int pitchPx) const {
+    for (int y = 0; y < h_; ++y)
+        for (uint32_t i = rowStart_[y]; i < rowStart_[y + 1]; ++i) {
+            const Run& r = runs_[i];
+            std::memcpy(argb + size_t(y) * pitchPx + r.x, px_.data() + r.at, size_t(r.len) * 4);
+        }
+}
+
 size_t SpanSprite::bytes() const {
     return px_.size() * 4 + runs_.size() * sizeof(Run) + rowStart_.size() * 4;
 }

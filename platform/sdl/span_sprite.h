@@ -42,6 +42,10 @@ class SpanSprite {
     // Blended over the target with the top-left corner at (x, y), optionally mirrored.
     void blit(const PixelTarget& t, int x, int y, Modulation m, bool flipX, bool flipY) const;
 
+    // Writes the pixels back into a w x h image that is all zero: every pixel that is not
+    // clear comes back as it was given, clear ones stay zero.
+    void unpack(uint32_t* argb, int pitchPx) const;
+
   private:
     struct Run {
         uint16_t x = 0, len = 0;

@@ -1,0 +1,83 @@
+// The software canvas keeps rasterised sprites as runs only; whatever it needs the pixels for
+// later (a texture, a turned copy) rebuilds them, and must get the rasteriser's very pixels.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/render.h"
+#include "platform/resources.h"
+#include "platform/sdl/span_sprite.h"
+#include "platform/sdl/sprite_raster.h"
+
+using namespace eng;
+
+namespace {
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+// First pixel where the rebuilt image differs from the rasteriser's, or -1.
+long firstDifference(const std::string& svg, bool wide, int side, std::string& what) {
+    SDL_Surface* raw = sdl::rasteriseSvg(svg, wide, side);
+    if (!raw) {
+        what = "not rasterised";
+        return 0;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    const int w = argb->w, h = argb->h, pitch = argb->pitch / 4;
+    const auto* want = static_cast<const uint32_t*>(argb->pixels);
+    sdl::SpanSprite spans(want, w, h, pitch);
+    std::vector<uint32_t> got(size_t(w) * size_t(h), 0u);
+    spans.unpack(got.data(), w);
+    sdl::restoreClearEdges(got.data(), w, h, w);
+    long at = -1;
+    for (int y = 0; y < h && at < 0; ++y)
+        for (int x = 0; x < w; ++x)
+            if (got[size_t(y) * w + x] != want[size_t(y) * pitch + x]) {
+                std::ostringstream o;
+                o << w << "x" << h << " at " << x << "," << y << std::hex << ": "
+                  << got[size_t(y) * w + x] << " for " << want[size_t(y) * pitch + x];
+                what = o.str();
+                at = long(y) * w + x;
+                break;
+            }
+    SDL_FreeSurface(argb);
+    return at;
+}
+
+}  // namespace
+
+TEST(SpriteRaster, RunsGiveBackTheRasterisersPixels) {
+    // Every sprite of the game, at a size near the one it is drawn at and at a tiny one, where
+    // the edges are most of the image.
+    size_t checked = 0;
+    for (const auto& root : resources::roots()) {
+        const auto dir = root / "Sprites";
+        if (!std::filesystem::is_directory(dir)) continue;
+        for (const auto& f : std::filesystem::recursive_directory_iterator(dir)) {
+            if (f.path().extension() != ".svg") continue;
+            const std::string svg = readFile(f.path());
+            const Vec2 nat = svgNaturalSize(svg, f.path().string());
+            if (nat.x <= 0 || nat.y <= 0) continue;
+            const bool wide = nat.x >= nat.y;
+            const float longSide = wide ? nat.x : nat.y;
+            for (int side : {std::clamp(int(longSide * 0.6f), 3, 320), 5}) {
+                std::string what;
+                EXPECT_LT(firstDifference(svg, wide, side, what), 0)
+                    << f.path() << " at " << side << ": " << what;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0u) << "no sprites found under the resource roots";
+}
