@@ -227,10 +227,13 @@ TEST_F(AccelPainter, SpriteCacheKeepsWithinItsByteBudgetOnEitherRenderer) {
     std::vector<std::pair<const char*, sdl::SdlPainter*>> painters{
         {"software", dynamic_cast<sdl::SdlPainter*>(&soft->painter())}};
     if (gpu.painter) painters.push_back({"accelerated", gpu.painter.get()});
-    constexpr size_t kBudget = 640 << 10;
     for (auto [name, p] : painters) {
         SCOPED_TRACE(name);
         ASSERT_NE(p, nullptr);
+        // Room for three of the largest size, in whatever form this painter keeps them.
+        p->drawSprite("Sprites/Test/Part", {320, 180}, {280, 168}, 0, Color::white(), false, false);
+        const size_t kBudget = 3 * p->spriteCacheBytes();
+        ASSERT_GT(kBudget, 0u);
         p->setBudget(kBudget, kBudget);
         for (int i = 0; i < 12; ++i) {
             const float w = 60.f + 20.f * float(i);
