@@ -100,7 +100,7 @@ class SdlPainter : public Painter, private richtext::Metrics {
     // Software canvas: a sprite drawn out of its aspect (a plant's idle squash) as a raster of
     // its own at the size drawn, resampled from `base`, so that it takes the run blits.
     Entry* stretchedEntry(std::string_view key, const Entry& base, Vec2 sizePx);
-    // The rasteriser's pixels of a software canvas entry, rebuilt from its runs into a new
+    // The pixels of a software canvas entry, rebuilt from its runs into a new
     // ARGB8888 surface (the caller frees it); null without runs or memory.
     static SDL_Surface* pixelsOf(const Entry& e);
     PixelTarget pixelTarget() const;
