@@ -146,12 +146,23 @@ TEST_F(FastSpritePath, DrawsWhatTheRendererDrew) {
         p.popClip();
         p.popClip();
         p.popClip();
-        // The renderer's own paths (a quarter turn, a part) between direct blits keep their
-        // order.
+        // The renderer's own paths (a quarter turn, a scaled part) between direct blits keep
+        // their order.
         p.drawSprite(k, {270, 160}, size, 90, Color::white(), false, false);
         sprite({280, 170}, size, 0, {1, 1, 1, 0.5f}, false, false);
-        p.drawSpritePart(k, {0.5f, 0, 0.5f, 1}, {180, 150, 40, 48}, Color::white());
+        p.drawSpritePart(k, {0.5f, 0, 0.5f, 1}, {180, 150, 30, 48}, Color::white());
         sprite({200, 180}, size, 0, Color::white(), false, true);
+        // Parts at the sprite's own size are blitted too, cut to their rectangle and the clip.
+        auto part = [&](Rect src, Rect dst, Color tint) {
+            p.drawSpritePart(k, src, dst, tint);
+            fastDraws += count;
+        };
+        part({0.5f, 0, 0.5f, 1}, {230.7f, 120.2f, 40, 48}, Color::white());
+        part({0.25f, 0.5f, 0.5f, 0.5f}, {20, 150, 40, 24}, {1, 0.5f, 0.5f, 0.7f});
+        part({0, 0, 1, 0.5f}, {290, -10, 80, 24}, Color::white());  // off two edges
+        p.pushClip({100, 60, 30, 30});
+        part({0, 0, 1, 1}, {90, 50, 80, 48}, Color::white());
+        p.popClip();
     };
     // With the cache budget at nothing each drawing evicts the last: cached runs, surfaces and
     // textures made on demand are let go in the middle of a frame.

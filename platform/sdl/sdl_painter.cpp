@@ -521,16 +521,40 @@ bool SdlPainter::textureCoversFrame(std::string_view key, Vec2 c, Vec2 sz, float
 void SdlPainter::drawSpritePart(std::string_view key, Rect src, Rect dst, Color tint) {
     if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
     Entry* e = spriteEntry(key, {dst.w / src.w, dst.h / src.h});
-    SDL_Texture* t = e ? spriteTexture(key, *e) : nullptr;
-    if (!t) return;
+    if (!e) return;
     int tw = e->w, th = e->h;
-    SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
-    SDL_SetTextureAlphaMod(t, byte(tint.a));
     SDL_Rect s{int(std::lround(src.x * tw)), int(std::lround(src.y * th)),
                std::max(1, int(std::lround(src.w * tw))),
                std::max(1, int(std::lround(src.h * th)))};
     SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+    if (blitPart(*e, s, d, tint)) return;
+    SDL_Texture* t = spriteTexture(key, *e);
+    if (!t) return;
+    SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
+    SDL_SetTextureAlphaMod(t, byte(tint.a));
     SDL_RenderCopyF(r_, t, &s, &d);
+}
+
+bool SdlPainter::blitPart(const Entry& e, const SDL_Rect& s, const SDL_FRect& d, Color tint) {
+    if (!target_ || !e.spans || !(std::fabs(d.x) < 1e6f && std::fabs(d.y) < 1e6f) ||
+        !(d.w < 1e6f && d.h < 1e6f))
+        return false;
+    // The software renderer cuts its destination to whole pixels, and copies a part drawn at
+    // its own size unscaled: the runs give the same pixels.
+    const int dx = int(d.x), dy = int(d.y), dw = int(d.w), dh = int(d.h);
+    if (dw != s.w || dh != s.h || s.x < 0 || s.y < 0 || s.x + s.w > e.w || s.y + s.h > e.h)
+        return false;
+    PixelTarget t = pixelTarget();
+    t.clipX0 = std::max(t.clipX0, dx);
+    t.clipY0 = std::max(t.clipY0, dy);
+    t.clipX1 = std::min<int64_t>(t.clipX1, int64_t(dx) + dw);
+    t.clipY1 = std::min<int64_t>(t.clipY1, int64_t(dy) + dh);
+    SDL_RenderFlush(r_);  // whatever the renderer still holds goes below
+    if (t.clipX0 < t.clipX1 && t.clipY0 < t.clipY1)
+        e.spans->blit(t, dx - s.x, dy - s.y,
+                      {byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a)}, false, false);
+    ++directBlits_;
+    return true;
 }
 
 void SdlPainter::fillRect(Rect px, Color c) {

@@ -103,6 +103,9 @@ class SdlPainter : public Painter, private richtext::Metrics {
     // The pixels of a software canvas entry, rebuilt from its runs into a new
     // ARGB8888 surface (the caller frees it); null without runs or memory.
     static SDL_Surface* pixelsOf(const Entry& e);
+    // Software canvas: part s of a sprite into d by the run blits, where that is what the
+    // renderer would draw; false leaves it to the renderer.
+    bool blitPart(const Entry& e, const SDL_Rect& s, const SDL_FRect& d, Color tint);
     PixelTarget pixelTarget() const;
     // Where the accelerated renderer draws a sprite: whole pixels where it is at its own size.
     SDL_FRect textureDestination(const Entry& e, Vec2 centerPx, Vec2 sizePx) const;
