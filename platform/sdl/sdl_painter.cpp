@@ -147,6 +147,7 @@ SdlPainter::Entry* SdlPainter::Cache::put(const std::string& k, Entry e) {
 void SdlPainter::Cache::trim() {
     // The newest entry stays even when it alone is over budget: it is about to be drawn.
     while (bytes > budget && order.size() > 1) {
+        ++drops;
         auto it = map.find(order.back());
         bytes -= it->second.bytes();
         it->second.release();
@@ -156,6 +157,7 @@ void SdlPainter::Cache::trim() {
 }
 
 void SdlPainter::Cache::clear() {
+    ++drops;
     for (auto& [k, e] : map) e.release();
     map.clear();
     order.clear();
@@ -286,6 +288,28 @@ SdlPainter::Entry* SdlPainter::spriteEntry(std::string_view key, Vec2 sizePx) {
     return sprites_.put(k, std::move(e));
 }
 
+SdlPainter::Entry* SdlPainter::recentEntry(std::string_view key, Vec2 sz) {
+    uint32_t wb, hb;
+    std::memcpy(&wb, &sz.x, 4);
+    std::memcpy(&hb, &sz.y, 4);
+    const size_t h = std::hash<std::string_view>{}(key) ^ (size_t(wb) * 0x9e3779b97f4a7c15u) ^
+                     (size_t(hb) * 0xc2b2ae3d27d4eb4fu);
+    Recent& r = recent_[(h ^ h >> 29) % recent_.size()];
+    if (r.entry && r.drops == sprites_.drops && r.w == sz.x && r.h == sz.y && r.key == key) {
+        sprites_.order.splice(sprites_.order.begin(), sprites_.order, r.entry->lru);
+        return r.entry;
+    }
+    Entry* e = spriteEntry(key, sz);
+    if (e) {
+        r.key.assign(key);
+        r.w = sz.x;
+        r.h = sz.y;
+        r.entry = e;
+        r.drops = sprites_.drops;
+    }
+    return e;
+}
+
 SDL_FRect SdlPainter::textureDestination(const Entry& e, Vec2 c, Vec2 sz) const {
     if (std::max(e.w, e.h) >= int(kExactSidePx) && std::fabs(e.w - sz.x) < 1.5f &&
         std::fabs(e.h - sz.y) < 1.5f)
@@ -375,7 +399,7 @@ PixelTarget SdlPainter::pixelTarget() const {
 
 void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Color tint,
                             bool flipX, bool flipY) {
-    Entry* e = spriteEntry(key, sz);
+    Entry* e = recentEntry(key, sz);
     if (!e || sz.x <= 0 || sz.y <= 0) return;
     bool ownSize = exactSizes_ && std::fabs(e->w - sz.x) < 1.5f && std::fabs(e->h - sz.y) < 1.5f;
     bool stretched = false;

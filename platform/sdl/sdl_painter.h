@@ -89,6 +89,7 @@ class SdlPainter : public Painter, private richtext::Metrics {
         std::unordered_map<std::string, Entry> map;
         std::list<std::string> order;  // most recent first
         size_t bytes = 0, budget = 0;
+        uint64_t drops = 0;  // entries let go, since creation
         Entry* get(const std::string& k);
         Entry* put(const std::string& k, Entry e);
         void trim();
@@ -96,6 +97,16 @@ class SdlPainter : public Painter, private richtext::Metrics {
     };
 
     Entry* spriteEntry(std::string_view key, Vec2 sizePx);
+    // spriteEntry() through a small table of the sprites last drawn at the same size: a crowd
+    // draws the same few hundred every frame, and each lookup there hashes the key three times.
+    Entry* recentEntry(std::string_view key, Vec2 sizePx);
+    struct Recent {
+        std::string key;
+        float w = 0, h = 0;
+        Entry* entry = nullptr;
+        uint64_t drops = 0;  // the cache's count when it was kept
+    };
+    std::array<Recent, 512> recent_{};
     SDL_Texture* spriteTexture(std::string_view key, Entry& e);
     // Software canvas: a sprite drawn out of its aspect (a plant's idle squash) as a raster of
     // its own at the size drawn, resampled from `base`, so that it takes the run blits.
