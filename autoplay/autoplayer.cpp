@@ -14,9 +14,12 @@
 #include "lawn/card_click_listener.h"
 #include "lawn/choose_card_manager.h"
 #include "lawn/conveyor_manager.h"
+#include "lawn/glove.h"
+#include "lawn/glove_ui_countdown.h"
 #include "lawn/plant_grid.h"
 #include "lawn/planting_management.h"
 #include "lawn/to_be_planted.h"
+#include "plants/explosives/potato_mine.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -89,6 +92,8 @@ Board Autoplayer::read(eng::World& world) {
             if (grid->havePlanted)
                 if (Plant* p = grid->nowPlant.get()) {
                     c.plant = p->plantStruct.plantName;
+                    if (auto* mine = dynamic_cast<PotatoMine*>(p))
+                        c.armed = mine->rise && !mine->explode;
                     if (p->最大血量 > 0)
                         c.health = static_cast<float>(p->血量) / static_cast<float>(p->最大血量);
                 }
@@ -105,6 +110,13 @@ Board Autoplayer::read(eng::World& world) {
                              std::max(0, z->血量) + std::max(0, z->level1ArmorHealth) +
                                  std::max(0, z->level2ArmorHealth),
                              z->buff.隐匿, ref->name().substr(0, ref->name().find("(Clone)"))});
+    }
+
+    if (GameManagement* gm = GameManagement::instance.get()) {
+        auto* glove = gm->Glove ? gm->Glove->getComponent<Glove>() : nullptr;
+        auto* cd = glove ? glove->cooldown() : nullptr;
+        const eng::GameObject* slot = glove ? glove->gloveUI.get() : nullptr;
+        b.glove = slot && slot->activeInHierarchy() && !(cd && cd->冷却中);
     }
 
     std::vector<Card*> cards;
@@ -261,6 +273,19 @@ void Autoplayer::dig(const Board& board, const Decision& d) {
     click(cell->at);
 }
 
+// The glove by its hot key, a press on the plant, then one on the cell it goes to.
+void Autoplayer::move(const Board& board, const Decision& d) {
+    const Cell* from = board.cell(d.column, d.row);
+    const Cell* to = board.cell(d.toColumn, d.toRow);
+    if (!from || !to) return;
+    eng::log::info(fmt::format(
+        "autoplay {0:.1f} s, {1} sun: glove {2} from {3},{4} to {5},{6}: {7}", board.time,
+        board.sun, from->plant, d.column, d.row, d.toColumn, d.toRow, d.why));
+    key(eng::Key::Num2);
+    click(from->at);
+    click(to->at);
+}
+
 void Autoplayer::plant(const Board& board, const Decision& d) {
     const Cell* cell = board.cell(d.column, d.row);
     if (!cell) return;
@@ -355,7 +380,9 @@ void Autoplayer::think(eng::World& world) {
     }
     if (steerUnits(world, board)) return;
     Decision d = decide(board, t_);
-    if (d.dig)
+    if (d.move)
+        move(board, d);
+    else if (d.dig)
         dig(board, d);
     else if (d.any())
         plant(board, d);

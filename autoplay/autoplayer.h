@@ -55,6 +55,7 @@ class Autoplayer {
     void steerBetween(eng::World& world);
     void plant(const Board& board, const Decision& d);
     void dig(const Board& board, const Decision& d);
+    void move(const Board& board, const Decision& d);
     void trace(const Board& board);
     void readPreview(eng::World& world);
     void remember(const std::string& walkerName);

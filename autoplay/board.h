@@ -13,8 +13,9 @@ struct Cell {
     int column = 0, row = 0;
     eng::Vec2 at{};  // world point to press
     bool free = false;
-    std::string plant;  // what grows there, empty when nothing does
-    float health = 1;   // the plant's hit points over its full hit points
+    std::string plant;   // what grows there, empty when nothing does
+    float health = 1;    // the plant's hit points over its full hit points
+    bool armed = false;  // a mine that has risen and goes off at the next touch
 };
 
 struct Walker {
@@ -39,6 +40,7 @@ struct Board {
     int sun = 0;
     int rows = 0, columns = 0;
     bool wholeColumn = false;  // a card fills its whole column
+    bool glove = false;        // the glove can be taken out (not cooling down)
     std::vector<Cell> cells;
     std::vector<Walker> walkers;
     std::vector<Offer> cards;

@@ -41,6 +41,8 @@ struct Candidate {
     int card = -1, column = -1, row = -1;
     const char* why = "";
     bool dig = false;
+    bool move = false;
+    int toColumn = -1, toRow = -1;
 };
 
 class Planner {
@@ -142,12 +144,16 @@ class Planner {
             consider(static_cast<int>(i), o, *p);
         }
         if (!b_.wholeColumn) digStopgap();
+        if (!b_.wholeColumn && b_.glove) moveMine();
         Decision d;
-        if (best_.card < 0 && !best_.dig) return d;
+        if (best_.card < 0 && !best_.dig && !best_.move) return d;
         d.card = best_.card;
         d.column = best_.column;
         d.row = best_.row;
         d.dig = best_.dig;
+        d.move = best_.move;
+        d.toColumn = best_.toColumn;
+        d.toRow = best_.toRow;
         d.why = best_.why;
         // A card fills its whole column, so any free cell of it will do; an upgrade goes onto
         // its own plant (on a free cell it is refused, and would be tried again for ever).
@@ -363,6 +369,37 @@ class Planner {
                     room = room || usable(col, c.row);
                 if (room) continue;
                 if (35 > best_.score) best_ = {35, -1, c.column, c.row, "dig up a stopgap", true};
+            }
+        }
+    }
+
+    // A passer on a row with no risen mine ahead of it: the glove brings one from a row that has
+    // no passer, to the nearest free cell in front of it.
+    void moveMine() {
+        auto armedAhead = [&](int row, float x) {
+            for (const auto& c : b_.cells)
+                if (c.row == row && c.armed && c.at.x < x) return true;
+            return false;
+        };
+        for (int row = 0; row < rowCount(); ++row) {
+            const RowState& r = rows_[row];
+            if (r.passerFront == kNoWalker || armedAhead(row, r.passerFront)) continue;
+            int to = -1;
+            for (int col = 0; col < columns(); ++col)
+                if (usable(col, row) && columnX(col) < r.passerFront - t_.moveRoom &&
+                    behindFront(col, r, 0.3f))
+                    to = col;
+            if (to < 0) continue;
+            for (const auto& c : b_.cells) {
+                if (!c.armed || c.row < 0 || c.row >= rowCount()) continue;
+                if (rows_[c.row].passerFront != kNoWalker) continue;
+                if (93 > best_.score) {
+                    best_ = {93, -1, c.column, c.row, "glove a mine in front of a passer"};
+                    best_.move = true;
+                    best_.toColumn = to;
+                    best_.toRow = row;
+                }
+                break;
             }
         }
     }

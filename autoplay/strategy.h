@@ -11,9 +11,11 @@ namespace autoplay {
 struct Decision {
     int card = -1;  // index into Board::cards; -1 for no planting
     int column = -1, row = -1;
-    bool dig = false;  // take the shovel to the plant on (column, row) instead
-    std::string why;   // for the log
-    bool any() const { return card >= 0 || dig; }
+    bool dig = false;   // take the shovel to the plant on (column, row) instead
+    bool move = false;  // take the glove: the plant on (column, row) goes to (toColumn, toRow)
+    int toColumn = -1, toRow = -1;
+    std::string why;  // for the log
+    bool any() const { return card >= 0 || dig || move; }
 };
 
 Decision decide(const Board& board, const Tunables& t);

@@ -77,6 +77,7 @@ std::optional<Tunables> Tunables::fromJson(const eng::Json& j, std::string& erro
         !read(j, "producerLateSun", t.producerLateSun, error, root) ||
         !read(j, "traceEvery", t.traceEvery, error, root) ||
         !read(j, "passerLead", t.passerLead, error, root) ||
+        !read(j, "moveRoom", t.moveRoom, error, root) ||
         !read(j, "saveBelow", t.saveBelow, error, root))
         return std::nullopt;
     if (!(t.thinkEvery > 0)) {

@@ -55,6 +55,7 @@ struct Tunables {
     // row keeps a mine waiting for the next.
     std::vector<std::string> passers;
     float passerLead = 5.8f;  // world units a passer must be away while a mine arms for it
+    float moveRoom = 0.6f;    // world units ahead of a passer that a moved mine lands
     // A row under attack with nothing to shoot: moves scored below this wait until the sun
     // left over still pays for a shooter.
     float saveBelow = 0;

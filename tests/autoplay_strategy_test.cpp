@@ -272,6 +272,30 @@ TEST(AutoplayStrategyTest, WalkersThatPassEveryPlantMeetWaitingMines) {
     ASSERT_TRUE(d.any());
     EXPECT_EQ(d.row, 1);
     EXPECT_GE(d.column, 5);
+
+    // A passer on a row with no risen mine ahead of it: the glove brings a risen one over, to
+    // the nearest free cell in front of it; an unrisen mine or a cooling glove is no help.
+    struct Move {
+        const char* what;
+        bool glove, armed;
+        bool moves;
+    };
+    const Move moves[] = {{"glove ready, mine risen", true, true, true},
+                          {"glove cooling", false, true, false},
+                          {"mine still buried", true, false, false}};
+    for (const auto& m : moves) {
+        Board g = passer(grown(lawn({}), {{4, 0, "PotatoMine"}}), 2, 3.0f);
+        g.glove = m.glove;
+        for (auto& c : g.cells)
+            if (c.column == 4 && c.row == 0) c.armed = m.armed;
+        auto mv = autoplay::decide(g, t);
+        EXPECT_EQ(mv.move, m.moves) << m.what;
+        if (!mv.move) continue;
+        EXPECT_EQ(mv.column, 4) << m.what;
+        EXPECT_EQ(mv.row, 0) << m.what;
+        EXPECT_EQ(mv.toColumn, 6) << m.what;
+        EXPECT_EQ(mv.toRow, 2) << m.what;
+    }
 }
 
 TEST(AutoplayStrategyTest, AWholeColumnCardGoesToAColumnWithRoom) {
