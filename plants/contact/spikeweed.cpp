@@ -1,5 +1,7 @@
 #include "plants/contact/spikeweed.h"
 
+#include <algorithm>
+
 #include "battle/game_management.h"
 #include "environments/forest_slider.h"
 #include "platform/log.h"
@@ -43,7 +45,13 @@ void Spikeweed::onTriggerExit(eng::Collider& other) {
 
 void Spikeweed::DamageZombies() {
     auto* gm = GameManagement::instance.get();
-    std::vector<eng::GameObject*> copy(zombiesInRange.begin(), zombiesInRange.end());
+    // In the order they stepped on: an order by address would differ from run to run.
+    std::vector<eng::GameObject*> copy;
+    for (auto& r : refs_)
+        if (auto* obj = r.get(); obj && zombiesInRange.count(obj)) copy.push_back(obj);
+    for (eng::GameObject* obj :
+         std::vector<eng::GameObject*>(zombiesInRange.begin(), zombiesInRange.end()))
+        if (std::find(copy.begin(), copy.end(), obj) == copy.end()) copy.push_back(obj);
     for (eng::GameObject* obj : copy) {
         // A walker destroyed since it stepped on leaves only its address behind.
         if (!live(obj)) {
