@@ -5,12 +5,17 @@ file and an SVG chart of the win rate by level and difficulty.
 
     tools/balance/balance.py --binary build/release/lawn-defence --out docs [--seeds 3]
                              [--jobs 6] [--difficulties 1,2,3,4,5] [--levels 1,2,...]
+                             [--random-seeds K]
+
+Seeds 1 to --seeds are always played; --random-seeds adds K more drawn at random (named in the
+report, so any battle can be replayed with --seed).
 """
 import argparse
 import concurrent.futures as futures
 import csv
 import json
 import os
+import random
 import statistics
 import subprocess
 import sys
@@ -60,7 +65,7 @@ def summarise(runs):
     rows = []
     by_cell = {}
     for level, difficulty, seed, rep in runs:
-        by_cell.setdefault((level, difficulty), []).append(rep)
+        by_cell.setdefault((level, difficulty), []).append(dict(rep, seed=seed))
     for (level, difficulty), reps in sorted(by_cell.items()):
         through = Counter()
         for rep in reps:
@@ -78,6 +83,8 @@ def summarise(runs):
             "median_plants_lost": med("plants_lost"),
             "mowers_used": sum(num("mowers_used")),
             "broke_through": f"{top[0][0]} ({top[0][1]})" if top else "",
+            "seeds_not_won": " ".join(str(rep["seed"]) for rep in reps
+                                      if rep.get("outcome") != "won"),
         })
     return rows
 
@@ -152,7 +159,8 @@ def flips(rows):
 def write_markdown(rows, path, command, wall, seeds, jobs, load):
     lines = ["# Balance report", "",
              "The built-in player (`--autoplay`) plays every level of the table at difficulties "
-             f"1 to 5, {seeds} seeds each, headless, {jobs} at a time, each from a save slot in "
+             f"1 to 5, {len(seeds)} seeds each ({', '.join(map(str, seeds))}), headless, {jobs} "
+             "at a time, each from a save slot in "
              "which every level below it is won. A battle still running after "
              f"{CAP_SECONDS} s of game time counts as not won. Times and sun are medians over the "
              "runs; mowers are summed; the walker named is the one that most often set off a "
@@ -167,13 +175,13 @@ def write_markdown(rows, path, command, wall, seeds, jobs, load):
                  ", ".join(f"{l} ({a} -> {b})" for l, a, b in flips(rows)) or "none") + ".", "",
              "![win rate by level and difficulty](balance.svg)", "",
              "| level | difficulty | wins | median time (s) | sun collected | plants lost | mowers "
-             "used | broke through most |",
-             "|---:|---:|---:|---:|---:|---:|---:|---|"]
+             "used | broke through most | seeds not won |",
+             "|---:|---:|---:|---:|---:|---:|---:|---|---|"]
     for r in rows:
         lines.append(f"| {r['level']} | {r['difficulty']} | {r['wins']}/{r['runs']} | "
                      f"{fmt(r['median_time'])} | {fmt(r['median_sun_collected'])} | "
                      f"{fmt(r['median_plants_lost'])} | {r['mowers_used']} | "
-                     f"{r['broke_through']} |")
+                     f"{r['broke_through']} | {r['seeds_not_won']} |")
     Path(path).write_text("\n".join(lines) + "\n")
 
 
@@ -182,6 +190,7 @@ def main():
     ap.add_argument("--binary", required=True)
     ap.add_argument("--out", default="docs")
     ap.add_argument("--seeds", type=int, default=3)
+    ap.add_argument("--random-seeds", type=int, default=0)
     ap.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 1))
     ap.add_argument("--difficulties", default="1,2,3,4,5")
     ap.add_argument("--levels", default="")
@@ -192,7 +201,13 @@ def main():
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
     levels = [int(x) for x in a.levels.split(",") if x] or known_levels(a.binary, env)
     difficulties = [int(x) for x in a.difficulties.split(",")]
-    jobs = [(l, d, s) for l in levels for d in difficulties for s in range(1, a.seeds + 1)]
+    seeds = list(range(1, a.seeds + 1))
+    drawn = random.SystemRandom()
+    while len(seeds) < a.seeds + a.random_seeds:
+        s = drawn.randrange(a.seeds + 1, 1_000_000)
+        if s not in seeds:
+            seeds.append(s)
+    jobs = [(l, d, s) for l in levels for d in difficulties for s in seeds]
     runs = []
     with futures.ThreadPoolExecutor(a.jobs) as pool:
         for done, result in enumerate(pool.map(lambda j: play(a.binary, env, *j), jobs), 1):
@@ -205,7 +220,7 @@ def main():
     out.mkdir(parents=True, exist_ok=True)
     write_csv(rows, out / "balance.csv")
     write_svg(rows, levels, difficulties, out / "balance.svg")
-    write_markdown(rows, out / "balance.md", a.command, wall, a.seeds, a.jobs,
+    write_markdown(rows, out / "balance.md", a.command, wall, seeds, a.jobs,
                    (load_start, os.getloadavg()[0]))
     print(f"{len(runs)} battles in {wall:.0f} s; wrote {out}/balance.md, .csv and .svg")
     print("wins by difficulty: " + ", ".join(f"{d}: {w}/{n}" for d, (w, n) in totals(rows).items()))
@@ -214,7 +229,7 @@ def main():
     for r in rows:
         if r["wins"] < r["runs"]:
             print(f"  level {r['level']} difficulty {r['difficulty']}: {r['wins']}/{r['runs']}, "
-                  f"{r['broke_through']}")
+                  f"{r['broke_through']}, seeds {r['seeds_not_won']}")
 
 
 if __name__ == "__main__":
