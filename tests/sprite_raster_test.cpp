@@ -11,6 +11,7 @@
 
 #include "platform/render.h"
 #include "platform/resources.h"
+#include "platform/sdl/sdl_painter.h"
 #include "platform/sdl/span_sprite.h"
 #include "platform/sdl/sprite_raster.h"
 
@@ -80,4 +81,47 @@ TEST(SpriteRaster, RunsGiveBackTheRasterisersPixels) {
         }
     }
     EXPECT_GT(checked, 0u) << "no sprites found under the resource roots";
+}
+
+TEST(SpriteRaster, PreparedSpritesDrawAsRasterisedOnDemand) {
+    // Several sizes and shapes at once, one asked twice and one missing: prepared on a few
+    // threads, they draw the same frame without another rasterisation.
+    const std::vector<sdl::SdlPainter::SpriteUse> uses = {
+        {"Sprites/Plants/SunFlower", {90, 90}}, {"Sprites/Plants/WallNut", {70, 80}},
+        {"Sprites/Plants/SunFlower", {90, 90}}, {"Sprites/Title/Logo", {300, 92}},
+        {"Sprites/UI/ButtonWood", {216, 65}},   {"Sprites/Plants/Squash", {40, 40}},
+        {"Sprites/Nowhere/Missing", {50, 50}},  {"Sprites/Plants/CherryBomb", {64.4f, 55.2f}},
+    };
+    auto draw = [&](Painter& p) {
+        float x = 20;
+        for (const auto& u : uses) {
+            p.drawSprite(u.key, {x + u.sizePx.x / 2, 60}, u.sizePx, 0, Color::white(), false,
+                         false);
+            x += u.sizePx.x * 0.6f;
+        }
+    };
+    auto pixels = [](SoftwareCanvas& c) {
+        std::vector<uint32_t> out;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 640; ++x) {
+                Color k = c.pixel(x, y);
+                out.push_back(uint32_t(k.r * 255) << 16 | uint32_t(k.g * 255) << 8 |
+                              uint32_t(k.b * 255));
+            }
+        return out;
+    };
+    auto plain = createSoftwareCanvas(640, 120), prepared = createSoftwareCanvas(640, 120);
+    auto* p = dynamic_cast<sdl::SdlPainter*>(&prepared->painter());
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->prepareSprites(uses), 6u);  // the distinct ones that exist
+    EXPECT_EQ(p->rasterisations(), 6u);
+    EXPECT_EQ(p->prepareSprites(uses), 0u);  // all kept now
+    draw(plain->painter());
+    draw(*p);
+    plain->finish();
+    prepared->finish();
+    EXPECT_EQ(p->rasterisations(), 6u);
+    const auto a = pixels(*plain), b = pixels(*prepared);
+    EXPECT_EQ(a, b);
+    EXPECT_GT(std::count_if(a.begin(), a.end(), [](uint32_t v) { return v != 0; }), 640 * 30);
 }

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/backend.h"
@@ -24,6 +26,42 @@ bool wantSoftware(const BackendOptions& o) {
     const char* env = std::getenv("SDL_RENDER_DRIVER");
     return o.software || (env && !std::strcmp(env, "software"));
 }
+
+// Draws nothing: notes which sprites a frame would draw and at what size, so that a new
+// scene's are rasterised together before its first frame is drawn.
+class SpriteUseRecorder : public Painter {
+  public:
+    explicit SpriteUseRecorder(Painter& real) : real_(real) {}
+    std::vector<sdl::SdlPainter::SpriteUse> uses;
+
+    Vec2 size() const override { return real_.size(); }
+    void drawSprite(std::string_view key, Vec2, Vec2 sizePx, float, Color, bool, bool) override {
+        uses.push_back({std::string(key), sizePx});
+    }
+    void drawSpritePart(std::string_view key, Rect src, Rect dst, Color) override {
+        if (src.w > 0 && src.h > 0)
+            uses.push_back({std::string(key), {dst.w / src.w, dst.h / src.h}});
+    }
+    // A sprite over the whole frame, upright and untinted, is taken to hide what lies below,
+    // as the lawn and backdrops do: only the real drawing asks the pixels.
+    bool spriteCoversFrame(std::string_view key, Vec2 c, Vec2 sz, float rot, Color tint, bool,
+                           bool) override {
+        const Vec2 frame = size();
+        return rot == 0 && tint.a >= 1 && c.x - sz.x / 2 <= 1 && c.y - sz.y / 2 <= 1 &&
+               c.x + sz.x / 2 >= frame.x - 1 && c.y + sz.y / 2 >= frame.y - 1 && !key.empty();
+    }
+    void fillRect(Rect, Color) override {}
+    void drawText(std::string_view, const TextStyle&, Rect) override {}
+    Vec2 measureText(std::string_view utf8, const TextStyle& style, float wrap) override {
+        return real_.measureText(utf8, style, wrap);
+    }
+    void pushClip(Rect) override {}
+    void popClip() override {}
+    void blurRegion(Rect, float) override {}
+
+  private:
+    Painter& real_;
+};
 
 class SdlBackend : public Backend {
   public:
@@ -153,6 +191,13 @@ class SdlBackend : public Backend {
         // The software renderer's framebuffer, for the painter's own blits; asked every frame
         // because a resize replaces it.
         if (software_) painter_->setTarget(SDL_GetWindowSurface(window_));
+        if (!prepared_ || world.sceneName() != preparedScene_) {
+            prepared_ = true;
+            preparedScene_ = world.sceneName();
+            SpriteUseRecorder uses(*painter_);
+            drawWorld(world, uses);
+            painter_->prepareSprites(uses.uses);
+        }
         drawWorld(world, *painter_);
         drawOverlay(*painter_, overlay());
     }
@@ -169,6 +214,8 @@ class SdlBackend : public Backend {
     sdl::EventTranslator events_;
     bool videoUp_ = false, displayInstalled_ = false, audioInstalled_ = false;
     bool software_ = false;
+    bool prepared_ = false;
+    std::string preparedScene_;  // the scene whose sprites were last rasterised ahead
 };
 
 }  // namespace

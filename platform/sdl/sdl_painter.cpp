@@ -13,12 +13,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -33,8 +35,12 @@ constexpr const char* kFontFallback = "/usr/share/fonts/truetype/wqy/wqy-microhe
 // Marks runs without a colour tag in cached layouts.
 constexpr Color kBaseColor{-1, -1, -1, -1};
 
-// A crowd of a hundred walkers at 1080p keeps about this much of turned rig parts.
-constexpr size_t kTurnedBudget = size_t(64) << 20;
+// Helpers that rasterise a new scene's sprites beside the drawing thread.
+constexpr size_t kPrepareThreads = 3;
+
+// A crowd of a hundred walkers at 1080p keeps about 11 MB of turned rig parts; a whole forest
+// battle at 720p made 60 MB of them, most drawn only for a moment.
+constexpr size_t kTurnedBudget = size_t(32) << 20;
 
 Uint8 byte(float v) { return Uint8(std::lround(clamp01(v) * 255.f)); }
 
@@ -169,10 +175,10 @@ void SdlPainter::Cache::clear() {
 SdlPainter::SdlPainter(SDL_Renderer* r, SDL_Surface* target) : r_(r) {
     SDL_RendererInfo info;
     exactSizes_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    // A battle in a window keeps 10-60 MB of sprites (the software canvas holds each as pixels
-    // and runs, a GL driver one texture) and about 2 MB of texts; a snow battle on the software
-    // canvas reached 352 MB in all with 160 MB here.
-    sprites_.budget = (exactSizes_ ? 96u : 64u) << 20;
+    // The crowd benchmark at 1080p draws under 32 MB of sprites from frame to frame (the
+    // software canvas holds each as runs, a GL driver as one texture); beyond that a battle
+    // keeps mostly captions rasterised at each size of their zoom.
+    sprites_.budget = 64u << 20;
     texts_.budget = 16u << 20;
     turned_.setBudget(kTurnedBudget);
     setTarget(target);
@@ -232,48 +238,64 @@ const std::string* SdlPainter::svgData(std::string_view key) {
     return svg_.emplace(std::string(key), std::move(data)).first->second.get();
 }
 
-SdlPainter::Entry* SdlPainter::spriteEntry(std::string_view key, Vec2 sizePx) {
+bool SdlPainter::planRaster(std::string_view key, Vec2 sizePx, RasterPlan& plan) {
     Vec2 nat = spriteNaturalSize(key);
-    const std::string* data = nat.x > 0 && nat.y > 0 ? svgData(key) : nullptr;
-    if (!data) {
+    plan.svg = nat.x > 0 && nat.y > 0 ? svgData(key) : nullptr;
+    if (!plan.svg) {
         if (reported_.emplace(key).second) log::warn(fmt::format("Missing sprite {0}", key));
-        return nullptr;
+        return false;
     }
     // Rasterise along the longer side; the other side follows the sprite's aspect.
     float scale = std::max(sizePx.x / nat.x, sizePx.y / nat.y);
-    bool wide = nat.x >= nat.y;
-    float longSide = (wide ? nat.x : nat.y) * scale;
-    int side = spriteRasterSide(longSide, exactSizes_ || longSide >= kExactSidePx);
-    std::string& k = keyBuf_;
+    plan.wide = nat.x >= nat.y;
+    float longSide = (plan.wide ? nat.x : nat.y) * scale;
+    plan.side = spriteRasterSide(longSide, exactSizes_ || longSide >= kExactSidePx);
+    std::string& k = plan.cacheKey;
     k.assign(key);
-    k += wide ? "@w" : "@h";
+    k += plan.wide ? "@w" : "@h";
     char digits[12];
-    k.append(digits, size_t(std::snprintf(digits, sizeof digits, "%d", side)));
-    if (Entry* e = sprites_.get(k)) return e;
-    SDL_Surface* s = rasteriseSvg(*data, wide, side);
-    ++rasterisations_;
-    Entry e;
-    e.serial = ++serials_;
-    if (s) {
-        e.w = s->w;
-        e.h = s->h;
-        e.format = s->format->format;
-        e.rasterised = true;
-    }
-    if (s && target_) {
+    k.append(digits, size_t(std::snprintf(digits, sizeof digits, "%d", plan.side)));
+    return true;
+}
+
+SdlPainter::Raster SdlPainter::rasterise(const RasterPlan& plan, bool asRuns) {
+    Raster r;
+    SDL_Surface* s = rasteriseSvg(*plan.svg, plan.wide, plan.side);
+    if (!s) return r;
+    r.w = s->w;
+    r.h = s->h;
+    r.format = s->format->format;
+    if (asRuns) {
         // Kept as runs alone: a texture or a turned copy, when a drawing needs one, is made
         // from the rasteriser's pixels rebuilt from them (pixelsOf), which would otherwise be
         // a second copy of every sprite.
         if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
-            e.spans = std::make_unique<SpanSprite>(static_cast<const uint32_t*>(argb->pixels),
+            r.spans = std::make_unique<SpanSprite>(static_cast<const uint32_t*>(argb->pixels),
                                                    argb->w, argb->h, argb->pitch / 4);
             SDL_FreeSurface(argb);
         }
         SDL_FreeSurface(s);
-    } else if (s) {
-        if (s->w * s->h >= kOpaqueRowsMinPixels) e.opaqueRows = opaqueRowsOf(s);
-        e.tex = SDL_CreateTextureFromSurface(r_, s);
-        SDL_FreeSurface(s);
+    } else {
+        if (s->w * s->h >= kOpaqueRowsMinPixels) r.opaqueRows = opaqueRowsOf(s);
+        r.surface = s;
+    }
+    return r;
+}
+
+SdlPainter::Entry* SdlPainter::addRaster(std::string_view key, const std::string& cacheKey,
+                                         Raster r) {
+    ++rasterisations_;
+    Entry e;
+    e.serial = ++serials_;
+    e.w = r.w;
+    e.h = r.h;
+    e.format = r.format;
+    e.rasterised = true;
+    e.spans = std::move(r.spans);
+    e.opaqueRows = std::move(r.opaqueRows);
+    if (r.surface) {
+        e.tex = SDL_CreateTextureFromSurface(r_, r.surface);
+        SDL_FreeSurface(r.surface);
     }
     if (!e.tex && !e.spans) {
         if (reported_.emplace(key).second)
@@ -285,7 +307,54 @@ SdlPainter::Entry* SdlPainter::spriteEntry(std::string_view key, Vec2 sizePx) {
         SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
     }
-    return sprites_.put(k, std::move(e));
+    return sprites_.put(cacheKey, std::move(e));
+}
+
+SdlPainter::Entry* SdlPainter::spriteEntry(std::string_view key, Vec2 sizePx) {
+    RasterPlan& plan = plan_;
+    if (!planRaster(key, sizePx, plan)) return nullptr;
+    if (Entry* e = sprites_.get(plan.cacheKey)) return e;
+    return addRaster(key, plan.cacheKey, rasterise(plan, target_ != nullptr));
+}
+
+size_t SdlPainter::prepareSprites(const std::vector<SpriteUse>& uses) {
+    struct Job {
+        std::string_view key;
+        RasterPlan plan;
+        Raster raster;
+    };
+    std::vector<Job> jobs;
+    std::unordered_set<std::string> planned;
+    for (const SpriteUse& u : uses) {
+        Job j{u.key, {}, {}};
+        if (u.sizePx.x <= 0 || u.sizePx.y <= 0 || !planRaster(u.key, u.sizePx, j.plan)) continue;
+        if (sprites_.map.count(j.plan.cacheKey) || !planned.insert(j.plan.cacheKey).second)
+            continue;
+        jobs.push_back(std::move(j));
+    }
+    // Largest first, so that the longest rasterisation is never the last one started.
+    std::stable_sort(jobs.begin(), jobs.end(),
+                     [](const Job& a, const Job& b) { return a.plan.side > b.plan.side; });
+    const bool asRuns = target_ != nullptr;
+    // The rasteriser keeps no state between calls; each job touches only its own.
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
+            jobs[i].raster = rasterise(jobs[i].plan, asRuns);
+    };
+#ifdef __EMSCRIPTEN__
+    work();
+#else
+    const size_t helpers =
+        std::min<size_t>({kPrepareThreads, std::max(1u, std::thread::hardware_concurrency()) - 1,
+                          jobs.size() - std::min<size_t>(jobs.size(), 1)});
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+#endif
+    for (Job& j : jobs) addRaster(j.key, j.plan.cacheKey, std::move(j.raster));
+    return jobs.size();
 }
 
 SdlPainter::Entry* SdlPainter::recentEntry(std::string_view key, Vec2 sz) {

@@ -69,6 +69,15 @@ class SdlPainter : public Painter, private richtext::Metrics {
     void setTurnedBudget(size_t bytes);
     const TurnedCache& turnedCache() const { return turned_; }
 
+    // A sprite as a frame draws it.
+    struct SpriteUse {
+        std::string key;
+        Vec2 sizePx;
+    };
+    // Rasterises the sprites of these drawings that are not kept yet, several at once on a few
+    // threads: the first frame of a scene needs dozens. Returns how many were rasterised.
+    size_t prepareSprites(const std::vector<SpriteUse>& uses);
+
   private:
     struct Entry {
         SDL_Texture* tex = nullptr;         // on the software canvas made on first use only
@@ -96,6 +105,24 @@ class SdlPainter : public Painter, private richtext::Metrics {
         void clear();
     };
 
+    // Which raster of a sprite a drawing at sizePx takes, and its cache key.
+    struct RasterPlan {
+        const std::string* svg = nullptr;
+        bool wide = true;
+        int side = 0;
+        std::string cacheKey;
+    };
+    // What one rasterisation gives; made on any thread.
+    struct Raster {
+        SDL_Surface* surface = nullptr;     // for a texture, on the accelerated renderer
+        std::unique_ptr<SpanSprite> spans;  // on the software canvas
+        int w = 0, h = 0;
+        Uint32 format = 0;
+        std::vector<std::pair<int, int>> opaqueRows;
+    };
+    bool planRaster(std::string_view key, Vec2 sizePx, RasterPlan& plan);  // false: missing
+    static Raster rasterise(const RasterPlan& plan, bool asRuns);
+    Entry* addRaster(std::string_view key, const std::string& cacheKey, Raster r);
     Entry* spriteEntry(std::string_view key, Vec2 sizePx);
     // spriteEntry() through a small table of the sprites last drawn at the same size: a crowd
     // draws the same few hundred every frame, and each lookup there hashes the key three times.
@@ -151,8 +178,8 @@ class SdlPainter : public Painter, private richtext::Metrics {
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_map<std::string, std::unique_ptr<std::string>, KeyHash, std::equal_to<>>
-        svg_;             // null: missing
-    std::string keyBuf_;  // the sprite cache key, built without allocating each draw
+        svg_;          // null: missing
+    RasterPlan plan_;  // the sprite cache key, built without allocating each draw
     std::string stretchKey_;
     std::unordered_set<std::string> reported_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
