@@ -190,6 +190,28 @@ BENCHMARK(BM_WalkerTick)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// Leaving a crowded battle: the whole world torn down, every area leaving the physics.
+void BM_CrowdTeardown(benchmark::State& state) {
+    for (auto _ : state) {
+        Run run;
+        Crowd crowd(run, static_cast<int>(state.range(0)));
+        if (!crowd.ok()) {
+            state.SkipWithError("the crowd level did not start");
+            return;
+        }
+        const double t0 = threadSeconds();
+        run.world.reset();
+        state.SetIterationTime(threadSeconds() - t0);
+    }
+}
+BENCHMARK(BM_CrowdTeardown)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 void BM_BattleDraw(benchmark::State& state) {
     Run run;
     Crowd crowd(run, static_cast<int>(state.range(0)));
