@@ -47,6 +47,7 @@
 // transitions are checked in order (any-state ones first); the first that holds switches states at
 // once and uses up its triggers. Re-enabling an Animator starts its default state again; its
 // parameters keep their values.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,6 +91,12 @@ struct Curve {
     bool relative = false;
     std::vector<std::pair<float, float>> keys;  // (time, value), by time
     float sample(float t) const;
+    // The same answer, looked for first in the pair of keys of the last call (`hint`) and the
+    // pair after it, where a playing clip mostly is.
+    float sample(float t, uint32_t& hint) const;
+
+  private:
+    float between(size_t lo, float t) const;  // within keys lo and lo + 1
 };
 
 template <class V>
@@ -229,7 +236,7 @@ class Animator : public Component {
     bool conditionsHold(const anim::Transition& t, double prevNorm, double norm) const;
     double normalizedAt(double t) const;
     GameObject* part(const std::string& path);
-    float baseOf(GameObject* obj, anim::Property p, float current);
+    float baseOf(size_t curve, GameObject* obj, anim::Property p, float current);
     void warnOnce(const std::string& key, const std::string& text);
     const anim::State* state() const;
 
@@ -248,6 +255,10 @@ class Animator : public Component {
     std::shared_ptr<const anim::Controller> curveCtrl_;
     const anim::Clip* curveClip_ = nullptr;
     std::vector<Ref<GameObject>> curveParts_;
+    // Per curve of that clip: where its rest value sits in bases_ (-1: not looked up yet) and
+    // the pair of keys it sampled last.
+    std::vector<int> curveBase_;
+    std::vector<uint32_t> curveKey_;
     std::vector<BaseValue> bases_;
     bool registered_ = false;
 };

@@ -231,6 +231,7 @@ class World {
     std::vector<Ref<Component>> components_;  // every live component, in creation order
     // The same, only those whose type has an update or a late update of its own.
     std::vector<Ref<Component>> updaters_, lateUpdaters_;
+    uint64_t endedLives_ = 0, sweptLives_ = 0;  // objects and components destroyed, and swept
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> pendingDestroy_;
     struct DelayedDestroy {

@@ -27,3 +27,40 @@ TEST_F(AnimationReuseTest, SwitchingOffRestoresTheRestSoTheNextPlacementIsTheNew
     EXPECT_NEAR(o->position().x, 4, 1e-3);
     EXPECT_NEAR(o->position().y, 0, 1e-3);  // fell 2 from the new place
 }
+
+TEST_F(AnimationReuseTest, EachPartKeepsItsOwnRestAcrossClipsThatListItsCurvesInAnotherOrder) {
+    auto ctrl = anim::parseController(Json::parse(R"({
+        "parameters": [{"name": "Swap", "type": "trigger"}],
+        "states": [
+          {"name": "A", "clip": {"name": "a", "length": 1, "curves": [
+            {"path": "X", "property": "position.y", "relative": true, "keys": [[0, 1], [1, 1]]},
+            {"path": "Y", "property": "rotation", "relative": true, "keys": [[0, 10], [1, 10]]}]}},
+          {"name": "B", "clip": {"name": "b", "length": 1, "curves": [
+            {"path": "Y", "property": "rotation", "relative": true, "keys": [[0, 30], [1, 30]]},
+            {"path": "X", "property": "position.y", "relative": true, "keys": [[0, 3], [1, 3]]}]}}],
+        "transitions": [{"from": "A", "to": "B", "conditions": [{"param": "Swap"}]}]
+        })"),
+                                      "inline");
+    ASSERT_NE(ctrl, nullptr);
+    auto* o = world->createObject("Rig");
+    auto* x = world->createObject("X", o);
+    auto* y = world->createObject("Y", o);
+    x->setLocalPosition({0, 5});
+    y->setLocalRotation(40);
+    auto* a = o->addComponent<Animator>();
+    a->setController(ctrl);
+    seconds(0.5);
+    EXPECT_NEAR(x->localPosition().y, 6, 1e-4);
+    EXPECT_NEAR(y->localRotation(), 50, 1e-4);
+    a->setTrigger("Swap");
+    seconds(0.5);
+    EXPECT_NEAR(x->localPosition().y, 8, 1e-4);  // rest 5, not the posed 6
+    EXPECT_NEAR(y->localRotation(), 70, 1e-4);
+    o->setActive(false);
+    x->setLocalPosition({0, -2});
+    o->setActive(true);
+    a->play("B");
+    seconds(0.5);
+    EXPECT_NEAR(x->localPosition().y, 1, 1e-4);  // the new rest
+    EXPECT_NEAR(y->localRotation(), 70, 1e-4);
+}

@@ -436,3 +436,22 @@ TEST_F(AnimationTest, ShippedIdleAndTitleBobControllers) {
 }
 
 }  // namespace
+
+TEST(CurveSample, StartingFromTheLastPairGivesTheSearchsAnswer) {
+    using I = anim::Interpolation;
+    // Keys with a repeated time (a jump), then times walked forwards in small steps, landing on
+    // keys exactly, jumping back and beyond both ends.
+    const std::vector<std::pair<float, float>> keys = {{0, 0},    {0.25f, 4}, {0.5f, -1},
+                                                       {0.5f, 9}, {0.75f, 2}, {1, 6}};
+    std::vector<float> times;
+    for (int i = -2; i <= 34; ++i) times.push_back(static_cast<float>(i) / 32);
+    for (float t : {0.5f, 0.25f, 0.9f, 0.1f, 0.75f, 0.74f, 0.76f, 0.5f, 0.49f, 1.f, 0.f})
+        times.push_back(t);
+    for (I kind : {I::Linear, I::Step, I::Smooth}) {
+        anim::Curve c;
+        c.interpolation = kind;
+        c.keys = keys;
+        uint32_t hint = 0;
+        for (float t : times) EXPECT_EQ(c.sample(t, hint), c.sample(t)) << "t " << t;
+    }
+}

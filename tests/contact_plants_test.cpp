@@ -311,6 +311,45 @@ TEST_F(ContactPlants, SpikeweedStrikesEveryWalkerOfItsRowStandingOnIt) {
     }
 }
 
+namespace {
+std::vector<std::string> g_struck;
+class StruckWalker : public Zombie {
+  public:
+    void beAttacked(int32_t hurt, int32_t kind, int32_t sound) override {
+        g_struck.push_back(gameObject().name());
+        Zombie::beAttacked(hurt, kind, sound);
+    }
+};
+}  // namespace
+
+TEST_F(ContactPlants, SpikeweedStrikesWalkersInTheOrderTheySteppedOn) {
+    // Made in one order and stepping on in the other, so that an order by address (the order
+    // the heap happened to give) shows.
+    auto* spike = plant<Spikeweed>("Spikeweed", {0, 0}, 0);
+    std::vector<eng::GameObject*> walkers;
+    for (const char* name : {"first made", "second made", "third made"}) {
+        auto* obj = world->createObject(name);
+        obj->setTag("Zombie");
+        obj->setLayer(eng::layers::define("Zombie"));
+        obj->setPosition({5, 0});
+        obj->addComponent<eng::BoxCollider>()->size = {0.4f, 0.8f};
+        obj->addComponent<eng::Rigidbody>();
+        auto* z = obj->addComponent<StruckWalker>();
+        z->pos_row = 0;
+        walkers.push_back(obj);
+    }
+    frames(1);
+    for (auto it = walkers.rbegin(); it != walkers.rend(); ++it) {
+        (*it)->getComponent<Zombie>()->血量 = 1000;
+        (*it)->setPosition({0, 0});
+        frames(2);
+    }
+    ASSERT_EQ(spike->zombiesInRange.size(), 3u);
+    g_struck.clear();
+    spike->DamageZombies();
+    EXPECT_EQ(g_struck, (std::vector<std::string>{"third made", "second made", "first made"}));
+}
+
 TEST_F(ContactPlants, SpikeweedForgetsWalkersOfOtherRowsWhenMoved) {
     auto* spike = plant<Spikeweed>("Spikeweed", {0, 0}, 1);
     auto* z = walker({0, 0}, 1);

@@ -257,9 +257,19 @@ void Animator::onDisable() {
     bases_.clear();
 }
 
-float Animator::baseOf(GameObject* obj, Property p, float current) {
-    for (auto& b : bases_)
+float Animator::baseOf(size_t curve, GameObject* obj, Property p, float current) {
+    // A live part has at most one entry, so the remembered one is the one a search would find.
+    int& at = curveBase_[curve];
+    if (at >= 0 && static_cast<size_t>(at) < bases_.size()) {
+        const BaseValue& b = bases_[static_cast<size_t>(at)];
         if (b.part == obj && b.property == p) return b.value;
+    }
+    for (size_t i = 0; i < bases_.size(); ++i)
+        if (bases_[i].part == obj && bases_[i].property == p) {
+            at = static_cast<int>(i);
+            return bases_[i].value;
+        }
+    at = static_cast<int>(bases_.size());
     bases_.push_back({Ref<GameObject>(obj), p, current});
     return current;
 }
@@ -276,6 +286,8 @@ void Animator::applyPose() {
         curveCtrl_ = ctrl_;
         curveClip_ = &c;
         curveParts_.assign(c.curves.size(), {});
+        curveBase_.assign(c.curves.size(), -1);
+        curveKey_.assign(c.curves.size(), 0);
     }
     for (size_t ci = 0; ci < c.curves.size(); ++ci) {
         const auto& curve = c.curves[ci];
@@ -285,7 +297,7 @@ void Animator::applyPose() {
             curveParts_[ci] = Ref<GameObject>(o);
         }
         if (!o) continue;
-        float v = curve.sample(t);
+        float v = curve.sample(t, curveKey_[ci]);
         bool colour = curve.property >= Property::ColorR;
         Drawable* d = colour ? o->getComponent<Drawable>() : nullptr;
         if (colour && !d) {
@@ -296,7 +308,7 @@ void Animator::applyPose() {
         }
         auto set = [&](float current, auto write) {
             if (!curve.relative) return write(v);
-            float base = baseOf(o, curve.property, current);
+            float base = baseOf(ci, o, curve.property, current);
             bool additive = curve.property == Property::PositionX ||
                             curve.property == Property::PositionY ||
                             curve.property == Property::Rotation;

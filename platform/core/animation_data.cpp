@@ -558,12 +558,33 @@ float Curve::sample(float t) const {
     if (t >= keys.back().first) return keys.back().second;
     auto hi = std::upper_bound(keys.begin(), keys.end(), t,
                                [](float v, const auto& k) { return v < k.first; });
-    auto lo = hi - 1;
-    if (interpolation == Interpolation::Step) return lo->second;
-    float span = hi->first - lo->first;
-    float u = span > 0 ? (t - lo->first) / span : 1;
+    return between(static_cast<size_t>(hi - keys.begin()) - 1, t);
+}
+
+float Curve::sample(float t, uint32_t& hint) const {
+    if (keys.size() < 2 || t <= keys.front().first || t >= keys.back().first) return sample(t);
+    // The pair the search would find is the one with t in [lo, lo + 1).
+    auto holds = [&](size_t lo) {
+        return lo + 1 < keys.size() && keys[lo].first <= t && t < keys[lo + 1].first;
+    };
+    size_t lo = hint;
+    if (!holds(lo) && !holds(++lo)) {
+        auto hi = std::upper_bound(keys.begin(), keys.end(), t,
+                                   [](float v, const auto& k) { return v < k.first; });
+        lo = static_cast<size_t>(hi - keys.begin()) - 1;
+    }
+    hint = static_cast<uint32_t>(lo);
+    return between(lo, t);
+}
+
+float Curve::between(size_t lo, float t) const {
+    const auto& a = keys[lo];
+    const auto& b = keys[lo + 1];
+    if (interpolation == Interpolation::Step) return a.second;
+    float span = b.first - a.first;
+    float u = span > 0 ? (t - a.first) / span : 1;
     if (interpolation == Interpolation::Smooth) u = u * u * (3 - 2 * u);
-    return lerp(lo->second, hi->second, u);
+    return lerp(a.second, b.second, u);
 }
 
 int Controller::findParameter(std::string_view name) const {

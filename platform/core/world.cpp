@@ -111,6 +111,7 @@ void World::destroyTree(GameObject* obj, std::vector<GameObject*>* unlinkLater) 
     for (GameObject* o : all) {
         for (auto& c : o->components_) c->life_.end();
         o->life_.end();
+        ++endedLives_;
     }
     if (unlinkLater) {
         unlinkLater->push_back(obj);
@@ -151,6 +152,7 @@ void World::flushDestroyed() {
         }
         if (comp->awoken_) comp->onDestroy();
         comp->life_.end();
+        ++endedLives_;
         auto& v = comp->owner_->components_;
         auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == comp; });
         Canvas::hierarchyChanged(*comp->owner_);
@@ -169,9 +171,13 @@ void World::flushDestroyed() {
             if (auto* o = r.get()) destroyTree(o, &dead);
         unlink(dead);
     }
-    std::erase_if(components_, [](const Ref<Component>& r) { return !r; });
-    std::erase_if(updaters_, [](const Ref<Component>& r) { return !r; });
-    std::erase_if(lateUpdaters_, [](const Ref<Component>& r) { return !r; });
+    // The lists hold dead handles only once something was destroyed since they were swept.
+    if (sweptLives_ != endedLives_) {
+        sweptLives_ = endedLives_;
+        std::erase_if(components_, [](const Ref<Component>& r) { return !r; });
+        std::erase_if(updaters_, [](const Ref<Component>& r) { return !r; });
+        std::erase_if(lateUpdaters_, [](const Ref<Component>& r) { return !r; });
+    }
     std::erase_if(invocations_, [](const Invocation& i) { return i.cancelled || !i.owner; });
 }
 
