@@ -35,8 +35,10 @@ constexpr const char* kFontFallback = "/usr/share/fonts/truetype/wqy/wqy-microhe
 // Marks runs without a colour tag in cached layouts.
 constexpr Color kBaseColor{-1, -1, -1, -1};
 
-// Helpers that rasterise a new scene's sprites beside the drawing thread.
+#ifndef __EMSCRIPTEN__
+// Helpers that rasterise a new scene's sprites beside the drawing thread (the browser has none).
 constexpr size_t kPrepareThreads = 3;
+#endif
 
 // A crowd of a hundred walkers at 1080p keeps about 11 MB of turned rig parts; a whole forest
 // battle at 720p made 60 MB of them, most drawn only for a moment.
