@@ -1,6 +1,9 @@
 // The window: SDL video, a renderer, events, the display and the mixer.
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +24,16 @@
 
 namespace eng {
 namespace {
+
+// Rasters of a megabyte or more come and go all battle (captions at each size of their zoom,
+// scene backdrops). glibc raises its mmap threshold to the largest block freed, so after the
+// first such free they are carved from the heap, which then keeps the holes between them: a fast
+// battle's peak grew by some 40 MB that way. A fixed threshold gives each back when it goes.
+void keepLargeBlocksApart() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 
 bool wantSoftware(const BackendOptions& o) {
     const char* env = std::getenv("SDL_RENDER_DRIVER");
@@ -66,6 +79,7 @@ class SpriteUseRecorder : public Painter {
 class SdlBackend : public Backend {
   public:
     bool open(const BackendOptions& o) {
+        keepLargeBlocksApart();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             log::error(fmt::format("No video: {0}", SDL_GetError()));
             return false;

@@ -288,6 +288,7 @@ SpanSprite::SpanSprite(const uint32_t* argb, int w, int h, int pitchPx) : w_(w),
     rowStart_.reserve(size_t(h) + 1);
     std::vector<uint32_t> row(static_cast<size_t>(w));
     std::vector<Run> rr;
+    uint32_t pixels = 0;
     for (int y = 0; y < h; ++y) {
         rowStart_.push_back(uint32_t(runs_.size()));
         const uint32_t* src = argb + size_t(y) * pitchPx;
@@ -341,14 +342,26 @@ SpanSprite::SpanSprite(const uint32_t* argb, int w, int h, int pitchPx) : w_(w),
             rr[i].len = uint16_t(end - x0);
         }
         for (Run r : rr) {
-            r.at = uint32_t(px_.size());
-            px_.insert(px_.end(), row.begin() + r.x, row.begin() + r.x + r.len);
+            r.at = pixels;
+            pixels += r.len;
             runs_.push_back(r);
         }
     }
     rowStart_.push_back(uint32_t(runs_.size()));
-    px_.shrink_to_fit();
     runs_.shrink_to_fit();
+    // Sized once: grown run by run, a large sprite's pixels took twice their size on the way.
+    px_.resize(pixels);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* src = argb + size_t(y) * pitchPx;
+        for (uint32_t i = rowStart_[y]; i < rowStart_[y + 1]; ++i) {
+            const Run& r = runs_[i];
+            uint32_t* out = px_.data() + r.at;
+            for (int x = 0; x < r.len; ++x) {
+                const uint32_t v = src[r.x + x];
+                out[x] = v >> 24 ? v : 0;
+            }
+        }
+    }
 }
 
 bool SpanSprite::opaqueOver(int x0, int y0, int x1, int y1) const {
