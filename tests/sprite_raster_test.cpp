@@ -125,3 +125,20 @@ TEST(SpriteRaster, PreparedSpritesDrawAsRasterisedOnDemand) {
     EXPECT_EQ(a, b);
     EXPECT_GT(std::count_if(a.begin(), a.end(), [](uint32_t v) { return v != 0; }), 640 * 30);
 }
+
+TEST(SpriteRaster, MenuBackdropsHideWhatLiesBehindThemInAWideWindow) {
+    // The menus draw a larger dimmed copy of their backdrop behind it for other window shapes.
+    // Where the backdrop fills the frame it must be opaque to the last row, or that copy (over
+    // twice the window's pixels) is rasterised and drawn under it for nothing.
+    for (const char* key : {"Sprites/Title/Background", "Sprites/Shop/Background"})
+        for (int w : {1280, 1366, 1600, 1920, 2560}) {
+            const int h = w * 9 / 16;
+            auto canvas = createSoftwareCanvas(w, h);
+            const Vec2 nat = spriteNaturalSize(key);
+            ASSERT_GT(nat.x, 0) << key;
+            const Vec2 size{float(w), float(w) * nat.y / nat.x};
+            EXPECT_TRUE(canvas->painter().spriteCoversFrame(key, {w / 2.f, h / 2.f}, size, 0,
+                                                            Color::white(), false, false))
+                << key << " at " << w << "x" << h;
+        }
+}
