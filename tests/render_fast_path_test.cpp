@@ -188,6 +188,54 @@ TEST_F(FastSpritePath, DrawsWhatTheRendererDrew) {
     }
 }
 
+// Texts on the software canvas are blitted by runs too: the same pixels SDL's copy of the
+// white text texture with its colour and alpha modulation gave.
+TEST_F(FastSpritePath, TextsDrawWhatTheRendererDrew) {
+    auto scene = [&](Painter& p) {
+        p.fillRect({160, 0, 160, 200}, {0.2f, 0.5f, 0.3f, 1});
+        p.fillRect({40, 100, 200, 60}, {0.9f, 0.9f, 0.9f, 0.5f});
+        TextStyle st;
+        st.sizePx = 22;
+        p.drawText("阳光 150", st, {5, 5, 300, 30});  // white, over both halves
+        st.color = {1, 0.8f, 0.1f, 1};
+        st.bold = true;
+        p.drawText("最后一波", st, {130.4f, 30.6f, 200, 30});
+        st.bold = false;
+        st.color = {0.2f, 0.4f, 1, 0.55f};  // tinted and fading
+        st.sizePx = 31;
+        p.drawText("第 3 关 <color=red>红</color>字", st, {20, 60, 280, 40});
+        // Outlined, and off the frame's edges.
+        st.color = Color::white();
+        st.sizePx = 26;
+        drawTextOutline(p, "疯狂戴夫的家", st, {-30, 110, 260, 40}, {0.1f, 0.1f, 0.1f, 1}, 0.8f);
+        p.drawText("疯狂戴夫的家", st, {-30, 110, 260, 40});
+        p.drawText("底边", st, {250, 185, 100, 30});
+        // Cut by a clip, between renderer fills that must stay under and over it.
+        p.pushClip({60.5f, 150, 120, 14});
+        p.drawText("被裁剪的文字", st, {50, 145, 200, 30});
+        p.popClip();
+        p.fillRect({100, 150, 20, 40}, {1, 0, 0, 0.5f});
+    };
+    for (size_t budget : {size_t(16) << 20, size_t(1)}) {
+        SCOPED_TRACE(testing::Message() << "budget " << budget);
+        Frame before(320, 200, false), after(320, 200, true);
+        after.painter->setBudget(budget, budget);
+        scene(*before.painter);
+        scene(*after.painter);
+        SDL_RenderFlush(before.renderer);
+        SDL_RenderFlush(after.renderer);
+        Comparison c = compare(before, after);
+        Frame none(320, 200, false);
+        none.painter->fillRect({160, 0, 160, 200}, {0.2f, 0.5f, 0.3f, 1});
+        none.painter->fillRect({40, 100, 200, 60}, {0.9f, 0.9f, 0.9f, 0.5f});
+        none.painter->fillRect({100, 150, 20, 40}, {1, 0, 0, 0.5f});
+        SDL_RenderFlush(none.renderer);
+        EXPECT_GT(compare(before, none).differing, 2000);  // the texts did draw
+        EXPECT_LE(c.worst, 1) << c.where;
+        EXPECT_LT(c.differing, 320 * 200 / 1000) << c.where;
+    }
+}
+
 TEST_F(FastSpritePath, TurnsLikeTheRenderer) {
     const std::string_view k = "Sprites/Test/Badge";
     const Vec2 size{80, 48};
@@ -474,4 +522,50 @@ TEST(SpanSprite, BlendsLikeThePlainFormula) {
         // Each of SDL's divisions rounds down: up to three steps below the exact blend.
         EXPECT_LE(worst, 3) << "at " << at % tw << "," << at / tw;
     }
+}
+
+// A text texture has the canvas's own format, and SDL blends an unmodulated copy of it by
+// another rounding than a sprite's: the runs give SDL's pixels exactly, mirrored too.
+TEST(SpanSprite, BlendsASameFormatCopyAsSdlDoes) {
+    const int w = 29, h = 11, tw = 48, th = 24;
+    std::mt19937 rnd(9);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* mirrored = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* sp = static_cast<uint32_t*>(src->pixels);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w;) {
+            int len = 1 + int(rnd() % 9), kind = int(rnd() % 3);
+            for (; len-- > 0 && x < w; ++x) {
+                uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : 1 + rnd() % 254;
+                sp[y * src->pitch / 4 + x] = a << 24 | (rnd() & 0xffffff);
+            }
+        }
+    auto* mp = static_cast<uint32_t*>(mirrored->pixels);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            mp[y * mirrored->pitch / 4 + x] = sp[(h - 1 - y) * src->pitch / 4 + (w - 1 - x)];
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceBlendMode(mirrored, SDL_BLENDMODE_BLEND);
+    const sdl::SpanSprite sprite(sp, w, h, src->pitch / 4, sdl::PlainBlend::SameFormat);
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
+        for (bool flip : {false, true})
+            for (bool wide : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "format " << SDL_GetPixelFormatName(format)
+                                                << " flip " << flip << " wide " << wide);
+                SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, format);
+                auto* wp = static_cast<uint32_t*>(want->pixels);
+                for (int i = 0; i < tw * th; ++i) wp[i] = rnd();
+                std::vector<uint32_t> got(wp, wp + tw * th);
+                SDL_Rect clip{3, 2, 40, 17}, at{-4, 5, w, h};
+                SDL_SetClipRect(want, &clip);
+                SDL_BlitSurface(flip ? mirrored : src, nullptr, want, &at);
+                sdl::setWideBlends(wide);
+                sprite.blit({got.data(), tw, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h}, -4,
+                            5, {}, flip, flip);
+                sdl::setWideBlends(true);
+                EXPECT_EQ(got, std::vector<uint32_t>(wp, wp + tw * th));
+                SDL_FreeSurface(want);
+            }
+    SDL_FreeSurface(mirrored);
+    SDL_FreeSurface(src);
 }

@@ -807,14 +807,10 @@ const richtext::Layout& SdlPainter::layoutFor(std::string_view utf8, const TextS
         .first->second;
 }
 
-SDL_Texture* SdlPainter::textTexture(const richtext::PlacedRun& run, int& tw, int& th) {
+SdlPainter::Entry* SdlPainter::textEntry(const richtext::PlacedRun& run) {
     std::string k = run.text + '\x1f' + std::to_string(std::lround(run.sizePx)) +
                     (run.bold ? "b" : "") + (run.italic ? "i" : "");
-    if (Entry* e = texts_.get(k)) {
-        tw = e->w;
-        th = e->h;
-        return e->tex;
-    }
+    if (Entry* e = texts_.get(k)) return e;
     TTF_Font* f = fontFor(run.text, run.sizePx, run.bold);
     if (!f) return nullptr;
     // Rendered white; the run's colour is applied as a colour modulation.
@@ -822,18 +818,44 @@ SDL_Texture* SdlPainter::textTexture(const richtext::PlacedRun& run, int& tw, in
     SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.text.c_str(), SDL_Color{255, 255, 255, 255});
     TTF_SetFontStyle(f, run.bold ? TTF_STYLE_BOLD : 0);
     if (!s) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
-    tw = s->w;
-    th = s->h;
-    SDL_FreeSurface(s);
-    if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     Entry e;
-    e.tex = t;
-    e.w = tw;
-    e.h = th;
-    texts_.put(k, std::move(e));
-    return t;
+    e.w = s->w;
+    e.h = s->h;
+    e.format = s->format->format;
+    if (target_) {
+        // Blitted by runs on the software canvas, as sprites are: SDL's copy of a modulated
+        // texture blends one pixel at a time, and outlined labels draw each run nine times.
+        if (SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                                    ? s
+                                    : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            // The texture would have kept the font's ARGB8888, whose colours lie where the
+            // canvas's do (ARGB or XRGB): SDL blends those by its same-format rounding.
+            e.spans = std::make_unique<SpanSprite>(
+                static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch / 4,
+                argb == s ? PlainBlend::SameFormat : PlainBlend::OtherFormat);
+            if (argb != s) SDL_FreeSurface(argb);
+        }
+    } else {
+        e.tex = SDL_CreateTextureFromSurface(r_, s);
+        if (e.tex) SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+    }
+    SDL_FreeSurface(s);
+    if (!e.tex && !e.spans) return nullptr;
+    return texts_.put(k, std::move(e));
+}
+
+SDL_Texture* SdlPainter::textTexture(Entry& e) {
+    if (e.tex || !e.spans) return e.tex;
+    // Drawn by runs until now: the renderer takes the rebuilt pixels (clear ones are never
+    // blended, so their colour does not matter for a copy at its own size).
+    SDL_Surface* s = pixelsOf(e);
+    if (!s) return nullptr;
+    e.tex = SDL_CreateTextureFromSurface(r_, s);
+    SDL_FreeSurface(s);
+    if (!e.tex) return nullptr;
+    SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+    texts_.bytes += size_t(e.w) * e.h * 4;
+    return e.tex;
 }
 
 void SdlPainter::drawText(std::string_view utf8, const TextStyle& st, Rect box) {
@@ -853,16 +875,24 @@ void SdlPainter::drawText(std::string_view utf8, const TextStyle& st, Rect box) 
     if (st.valign == TextStyle::VAlign::Middle) y += (box.h - lay.size.y) / 2;
     if (st.valign == TextStyle::VAlign::Bottom) y += box.h - lay.size.y;
     for (auto& run : lay.runs) {
-        int tw = 0, th = 0;
-        SDL_Texture* t = textTexture(run, tw, th);
-        if (!t) continue;
+        Entry* e = textEntry(run);
+        if (!e) continue;
         Color c = run.color == kBaseColor
                       ? st.color
                       : Color{run.color.r, run.color.g, run.color.b, run.color.a * st.color.a};
+        // Whole pixels keep glyph edges sharp.
+        SDL_Rect dst{int(std::lround(box.x + run.pos.x)), int(std::lround(y + run.pos.y)), e->w,
+                     e->h};
+        if (target_ && e->spans) {
+            SDL_RenderFlush(r_);  // whatever the renderer still holds goes below
+            e->spans->blit(pixelTarget(), dst.x, dst.y,
+                           {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}, false, false);
+            continue;
+        }
+        SDL_Texture* t = textTexture(*e);
+        if (!t) continue;
         SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
         SDL_SetTextureAlphaMod(t, byte(c.a));
-        // Whole pixels keep glyph edges sharp.
-        SDL_Rect dst{int(std::lround(box.x + run.pos.x)), int(std::lround(y + run.pos.y)), tw, th};
         SDL_RenderCopy(r_, t, nullptr, &dst);
     }
 }

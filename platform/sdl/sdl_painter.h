@@ -151,7 +151,9 @@ class SdlPainter : public Painter, private richtext::Metrics {
                             Color tint, bool flipX, bool flipY);
     const std::string* svgData(std::string_view key);
     TTF_Font* font(float sizePx, bool bold);
-    SDL_Texture* textTexture(const richtext::PlacedRun& run, int& tw, int& th);
+    // A run of text rasterised white: as runs on the software canvas, else a texture.
+    Entry* textEntry(const richtext::PlacedRun& run);
+    SDL_Texture* textTexture(Entry& e);
     const richtext::Layout& layoutFor(std::string_view utf8, const TextStyle& style,
                                       float wrapWidth, float alignWidth);
 

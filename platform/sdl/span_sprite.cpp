@@ -39,6 +39,19 @@ inline uint32_t blendPixel(uint32_t s, uint32_t d) {
     return d1 | d2 | da << 24;
 }
 
+// The same-format rounding: each channel s * a / 256 + d * (255 - a) / 256, alpha taken as 255
+// on the source side.
+inline uint32_t blendSamePixel(uint32_t s, uint32_t d) {
+    uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    const uint32_t ia = 255 - a, full = s | 0xff000000u;
+    uint32_t out = 0;
+    for (int sh = 0; sh < 32; sh += 8)
+        out |= (((full >> sh & 255) * a >> 8) + ((d >> sh & 255) * ia >> 8)) << sh;
+    return out;
+}
+
 #if defined(__SSE2__)
 // x * f for 32-bit lanes, f < 2^16 in both halves of each lane.
 inline __m128i mul32(__m128i x, __m128i f) {
@@ -60,6 +73,28 @@ inline __m128i blend4(__m128i s, __m128i d) {
     __m128i out = _mm_or_si128(_mm_or_si128(d1, d2), _mm_slli_epi32(da, 24));
     __m128i opaque = _mm_cmpeq_epi32(a, _mm_set1_epi32(255));
     __m128i clear = _mm_cmpeq_epi32(a, _mm_setzero_si128());
+    out = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, out));
+    return _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
+}
+#endif
+
+#if defined(__SSE2__)
+// blendSamePixel() for four pixels, in 16-bit lanes.
+inline __m128i blendSame4(__m128i s, __m128i d) {
+    const __m128i z = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
+    __m128i a = _mm_srli_epi32(s, 24);
+    __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    __m128i alo = _mm_unpacklo_epi32(a2, a2), ahi = _mm_unpackhi_epi32(a2, a2);
+    __m128i full = _mm_or_si128(s, _mm_set1_epi32(int(0xff000000u)));
+    auto half = [&](__m128i sv, __m128i dv, __m128i av) {
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sv, av), 8),
+                             _mm_srli_epi16(_mm_mullo_epi16(dv, _mm_sub_epi16(c255, av)), 8));
+    };
+    __m128i lo = half(_mm_unpacklo_epi8(full, z), _mm_unpacklo_epi8(d, z), alo);
+    __m128i hi = half(_mm_unpackhi_epi8(full, z), _mm_unpackhi_epi8(d, z), ahi);
+    __m128i out = _mm_packus_epi16(lo, hi);
+    __m128i opaque = _mm_cmpeq_epi32(a, _mm_set1_epi32(255));
+    __m128i clear = _mm_cmpeq_epi32(a, z);
     out = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, out));
     return _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
 }
@@ -95,6 +130,25 @@ void blendRun(uint32_t* d, const uint32_t* s, int n) {
     }
 #endif
     for (; i < n; ++i) d[i * Step] = blendPixel(s[i], d[i * Step]);
+}
+
+template <int Step>
+void blendSameRun(uint32_t* d, const uint32_t* s, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if constexpr (Step > 0) {
+            auto* at = reinterpret_cast<__m128i*>(d + i);
+            _mm_storeu_si128(at, blendSame4(p, _mm_loadu_si128(at)));
+        } else {
+            auto* at = reinterpret_cast<__m128i*>(d - i - 3);
+            p = _mm_shuffle_epi32(p, _MM_SHUFFLE(0, 1, 2, 3));
+            _mm_storeu_si128(at, blendSame4(p, _mm_loadu_si128(at)));
+        }
+    }
+#endif
+    for (; i < n; ++i) d[i * Step] = blendSamePixel(s[i], d[i * Step]);
 }
 
 template <int Step>
@@ -263,11 +317,13 @@ void modulatedRun(uint32_t* d, const uint32_t* s, int n, const Modulated& m) {
 }
 
 template <int Step>
-void drawRun(uint32_t* d, const uint32_t* s, int n, bool opaque, const Modulated* m) {
+void drawRun(uint32_t* d, const uint32_t* s, int n, bool opaque, const Modulated* m, bool same) {
     if (m)
         modulatedRun<Step>(d, s, n, *m);
     else if (opaque)
         copyRun<Step>(d, s, n);
+    else if (same)
+        blendSameRun<Step>(d, s, n);
     else
         blendRun<Step>(d, s, n);
 }
@@ -284,7 +340,8 @@ bool setWideBlends(bool on) {
 #endif
 }
 
-SpanSprite::SpanSprite(const uint32_t* argb, int w, int h, int pitchPx) : w_(w), h_(h) {
+SpanSprite::SpanSprite(const uint32_t* argb, int w, int h, int pitchPx, PlainBlend plain)
+    : w_(w), h_(h), plain_(plain) {
     rowStart_.reserve(size_t(h) + 1);
     std::vector<uint32_t> row(static_cast<size_t>(w));
     std::vector<Run> rr;
@@ -396,6 +453,7 @@ void SpanSprite::blit(const PixelTarget& t, int x, int y, Modulation m, bool fli
     if (m.a == 0) return;
     Modulated modulated(m);
     const Modulated* f = m.identity() ? nullptr : &modulated;
+    const bool same = plain_ == PlainBlend::SameFormat;
     // Sprite rows that land inside the clip; a mirrored row sy goes to y + h - 1 - sy.
     int sy0 = flipY ? y + h_ - t.clipY1 : t.clipY0 - y;
     int sy1 = flipY ? y + h_ - t.clipY0 : t.clipY1 - y;
@@ -420,13 +478,13 @@ void SpanSprite::blit(const PixelTarget& t, int x, int y, Modulation m, bool fli
             if (!flipX) {
                 int d0 = x + r.x;
                 int j0 = std::max(0, t.clipX0 - d0), j1 = std::min(int(r.len), t.clipX1 - d0);
-                if (j0 < j1) drawRun<1>(row + d0 + j0, s + j0, j1 - j0, r.opaque, f);
+                if (j0 < j1) drawRun<1>(row + d0 + j0, s + j0, j1 - j0, r.opaque, f, same);
             } else {
                 // Pixel j of the run goes to base - j.
                 int base = x + w_ - 1 - r.x;
                 int j0 = std::max(0, base + 1 - t.clipX1),
                     j1 = std::min(int(r.len), base + 1 - t.clipX0);
-                if (j0 < j1) drawRun<-1>(row + base - j0, s + j0, j1 - j0, r.opaque, f);
+                if (j0 < j1) drawRun<-1>(row + base - j0, s + j0, j1 - j0, r.opaque, f, same);
             }
         }
     }

@@ -26,10 +26,16 @@ struct PixelTarget {
 // the same pixels either way. Returns whether they are on.
 bool setWideBlends(bool on);
 
+// SDL blends an unmodulated copy by one of two roundings: from a surface of another pixel format
+// d + (s - d) * a / 256, from one of the target's own (s * a + d * (255 - a)) / 256, each half
+// rounded down on its own. A sprite blends as the texture it stands for would.
+enum class PlainBlend { OtherFormat, SameFormat };
+
 class SpanSprite {
   public:
     // From straight-alpha ARGB8888 pixels.
-    SpanSprite(const uint32_t* argb, int w, int h, int pitchPx);
+    SpanSprite(const uint32_t* argb, int w, int h, int pitchPx,
+               PlainBlend plain = PlainBlend::OtherFormat);
 
     int width() const { return w_; }
     int height() const { return h_; }
@@ -53,6 +59,7 @@ class SpanSprite {
         uint32_t at = 0;  // index of the run's first pixel in px_
     };
     int w_ = 0, h_ = 0;
+    PlainBlend plain_ = PlainBlend::OtherFormat;
     std::vector<uint32_t> px_;        // straight alpha, the pixels of the runs only
     std::vector<Run> runs_;           // row by row
     std::vector<uint32_t> rowStart_;  // h_ + 1 indices into runs_
