@@ -24,6 +24,8 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "sun/flower_sun.h"
+#include "sun/sky_sun.h"
 #include "sun/sun_base.h"
 #include "sun/sun_number.h"
 #include "zombies/zombie.h"
@@ -36,6 +38,8 @@ namespace {
 constexpr double kBankSettles = 3.0;
 // A level's dialogue takes a press anywhere per line; over the house nothing else takes it.
 constexpr eng::Vec2 kAsidePoint{-5.0f, 2.6f};
+// Seconds a cell that refused a plant is left alone.
+constexpr double kRefusedFor = 5.0;
 
 eng::View viewOf(eng::World& world) {
     const eng::Vec2 screen = world.input().screenSize();
@@ -257,6 +261,11 @@ bool Autoplayer::collectSun(eng::World& world) {
         if (sun->pickState || sun->arriving() || sun->sunNumber <= 0) continue;
         const eng::Vec2 at = sun->gameObject().position();
         if (std::abs(at.x) > 8 || std::abs(at.y) > 3) continue;  // not on screen yet
+        // What each kind of sun is worth, as the counter shows when it is picked up.
+        if (dynamic_cast<FlowerSun*>(sun))
+            producerSun_ = sun->sunNumber;
+        else if (dynamic_cast<SkySun*>(sun))
+            skySun_ = sun->sunNumber;
         click(at);
         return true;
     }
@@ -301,9 +310,12 @@ void Autoplayer::plant(const Board& board, const Decision& d) {
             o.push_back({eng::InputEvent::Kind::PointerUp, at});
         });
     });
-    // A plant still in hand was refused by the cell: put it back.
-    steps_.push_back([this, at](eng::World&, std::vector<Press>& out) {
+    // A plant still in hand was refused by the cell: put it back, and leave that cell alone for
+    // a while (something stands over it), or the same press would be tried five times a second.
+    const std::pair<int, int> place{d.column, d.row};
+    steps_.push_back([this, at, place](eng::World& world, std::vector<Press>& out) {
         if (!inHand()) return;
+        refused_[place] = world.clock().time() + kRefusedFor;
         out.push_back({eng::InputEvent::Kind::PointerDown, at, eng::PointerButton::Right});
         steps_.push_front([at](eng::World&, std::vector<Press>& o) {
             o.push_back({eng::InputEvent::Kind::PointerUp, at, eng::PointerButton::Right});
@@ -351,6 +363,25 @@ void Autoplayer::remember(const std::string& name) {
     if (std::find(seen_.begin(), seen_.end(), kind) == seen_.end()) seen_.push_back(kind);
 }
 
+// The nodes still to come, as the level's meter and flags show them; times count from when the
+// last node came.
+void Autoplayer::readSchedule(eng::World& world, Board& board) {
+    ZombieManagement* zm = ZombieManagement::instance.get();
+    if (!zm || zm->nodeCount <= 0) return;
+    board.scheduled = true;
+    const double now = world.clock().time();
+    if (zm->nowNode_index != nodeIndex_) {
+        nodeIndex_ = zm->nowNode_index;
+        nodeSince_ = now;
+    }
+    const auto& info = zm->timeNodes.info;
+    double in = -(now - nodeSince_);
+    for (int k = zm->nowNode_index; k < zm->nodeCount && k < static_cast<int>(info.size()); ++k) {
+        in += info[k].deltaTime;
+        board.coming.push_back({std::max(in, 0.0)});
+    }
+}
+
 void Autoplayer::steerBetween(eng::World& world) {
     GameManagement* gm = GameManagement::instance.get();
     if (!gm || !gm->游戏进行 || wokeAt_ < 0 || !steps_.empty()) return;
@@ -372,8 +403,16 @@ void Autoplayer::think(eng::World& world) {
     if (world.clock().time() - wokeAt_ < kBankSettles) return;
     Board board = read(world);
     board.time = world.clock().time() - wokeAt_;
+    const double now = world.clock().time();
+    std::erase_if(refused_, [now](const auto& r) { return r.second <= now; });
+    for (auto& c : board.cells)
+        if (refused_.count({c.column, c.row})) c.free = false;
     for (const auto& w : board.walkers) remember(w.kind);
     board.seen = seen_;
+    board.producerSun = producerSun_;
+    const auto& data = GameManagement::levelData;
+    board.skySun = data && data->DontFallSun ? 0 : skySun_;
+    readSchedule(world, board);
     if (t_.traceEvery > 0 && board.time >= nextTrace_) {
         nextTrace_ = board.time + t_.traceEvery;
         trace(board);

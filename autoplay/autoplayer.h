@@ -4,6 +4,7 @@
 // never calls into the battle's objects.
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -59,6 +60,7 @@ class Autoplayer {
     void trace(const Board& board);
     void readPreview(eng::World& world);
     void remember(const std::string& walkerName);
+    void readSchedule(eng::World& world, Board& board);
 
     Tunables t_;
     SteerTunables s_;
@@ -70,7 +72,11 @@ class Autoplayer {
     bool over_ = false;
     int pagesTurned_ = 0;
     double nextTrace_ = 0;
-    std::vector<std::string> seen_;  // walker kinds met this battle
+    std::vector<std::string> seen_;                  // walker kinds met this battle
+    int producerSun_ = 25, skySun_ = 25;             // what the last sun of each kind was worth
+    std::map<std::pair<int, int>, double> refused_;  // cell -> until when it is left alone
+    int nodeIndex_ = -1;                             // the level's node counted from nodeSince_
+    double nodeSince_ = 0;
 };
 
 }  // namespace autoplay

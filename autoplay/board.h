@@ -35,6 +35,11 @@ struct Offer {
     eng::Vec2 at{};        // world point of the card
 };
 
+// A node of the level still to come, as its progress meter and flags show it.
+struct Coming {
+    double in = 0;  // seconds from now
+};
+
 struct Board {
     double time = 0;  // seconds since the battle woke
     int sun = 0;
@@ -46,6 +51,11 @@ struct Board {
     std::vector<Offer> cards;
     // Walker kinds seen so far this battle, as a person remembers what has come.
     std::vector<std::string> seen;
+    bool scheduled = false;      // walkers come by the level's schedule of nodes
+    std::vector<Coming> coming;  // the nodes still to come; empty once the last has come
+    // The worth of a producer's sun and of a falling one, as last picked up; 0 when no sun falls.
+    int producerSun = 25;
+    int skySun = 25;
 
     const Cell* cell(int column, int row) const;
 };
