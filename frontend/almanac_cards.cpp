@@ -4,7 +4,6 @@
 
 #include "frontend/info_display.h"
 #include "frontend/plant_introduction.h"
-#include "frontend/walker_templates.h"
 #include "lawn/collider2d_button.h"
 #include "platform/animation.h"
 #include "platform/log.h"
@@ -12,6 +11,7 @@
 #include "platform/render.h"
 #include "platform/templates.h"
 #include "platform/world.h"
+#include "zombies/walker_templates.h"
 #include "zombies/zombie.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "battle/begin_management.h"
-#include "frontend/walker_templates.h"
 #include "platform/animation.h"
 #include "platform/json.h"
 #include "platform/log.h"
@@ -14,6 +13,7 @@
 #include "platform/resources.h"
 #include "platform/templates.h"
 #include "platform/world.h"
+#include "zombies/walker_templates.h"
 #include "zombies/zombie.h"
 
 namespace {
@@ -35,10 +35,10 @@ void ShowZombieManager::start() {
 }
 
 void ShowZombieManager::loadTemplates() {
-    zombies = walker_templates::loadAll();
+    zombies.list();
     zombiesName.clear();
     for (size_t i = 0; i < zombies.size(); ++i)
-        zombiesName.emplace(zombies[i]->roots.front().name, static_cast<int>(i));
+        zombiesName.emplace(zombies.names()[i], static_cast<int>(i));
 }
 
 std::vector<int> ShowZombieManager::previewCounts(const std::vector<ShowZombieWeight>& mix, int n) {
@@ -85,7 +85,8 @@ void ShowZombieManager::GenerateZombies(const ShowZombieWeight& weight, int coun
         eng::log::warn("Preview walker \"" + weight.name + "\" has no template");
         return;
     }
-    const auto& t = zombies[static_cast<size_t>(found->second)];
+    const auto t = zombies.at(static_cast<size_t>(found->second));
+    if (!t) return;
     for (int i = 0; i < count; ++i) {
         auto* z = world().spawn(*t, generateArea.get());
         if (!z) continue;

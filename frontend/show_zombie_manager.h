@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/objects.h"
+#include "zombies/walker_templates.h"
 #include "zombies/zombie_management.h"
 
 namespace eng {
@@ -23,7 +24,7 @@ class ShowZombieManager : public eng::Component {
   public:
     static constexpr int kShown = 10;
 
-    std::vector<std::shared_ptr<const eng::Template>> zombies;
+    walker_templates::Catalogue zombies;
     std::map<std::string, int> zombiesName;
     TimeNodes timeNodes;
     eng::Ref<eng::GameObject> generateArea;

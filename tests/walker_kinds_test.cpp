@@ -5,8 +5,10 @@
 
 #include "plants/plant.h"
 #include "platform/log.h"
+#include "platform/templates.h"
 #include "zombie_fixture.h"
 #include "zombies/armoured_zombies.h"
+#include "zombies/walker_templates.h"
 #include "zombies/zombie_struct.h"
 
 namespace {
@@ -107,3 +109,21 @@ TEST_F(WalkerKinds, EveryKindWalksEatsAndDiesWithoutAnErrorInTheLog) {
 }
 
 }  // namespace
+
+// The spawner knows every kind by name before building any: the names must be the built
+// templates' own, in the same order.
+TEST_F(WalkerKinds, TheCatalogueNamesEveryTemplateAsBuilt) {
+    walker_templates::Catalogue catalogue;
+    catalogue.list();
+    const auto built = walker_templates::loadAll();
+    ASSERT_EQ(catalogue.size(), built.size());
+    ASSERT_FALSE(catalogue.empty());
+    for (size_t i = 0; i < built.size(); ++i) {
+        SCOPED_TRACE(built[i]->roots.front().name);
+        EXPECT_EQ(catalogue.names()[i], built[i]->roots.front().name);
+        auto t = catalogue.at(i);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->roots.front().name, catalogue.names()[i]);
+    }
+    EXPECT_EQ(catalogue.at(built.size()), nullptr);
+}

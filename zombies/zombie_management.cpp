@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr const char* kTemplateFolder = "Prefabs/Zombies";
 constexpr const char* kScheduleKey = "Json/ZombieData/Level";
 constexpr double kArmDelay = 5;
 constexpr double kGroanRate = 5;
@@ -71,27 +70,9 @@ void ZombieManagement::awake() {
     spawnedTotal = 0;
 }
 
-// Every template directly under the folder, sorted by key so the order never depends on the
-// file system.
 void ZombieManagement::loadTemplates() {
-    zombies.clear();
-    zombieNames.clear();
-    std::vector<std::string> keys;
-    for (const auto& root : eng::resources::roots()) {
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(root / kTemplateFolder, ec)) {
-            if (!e.is_regular_file() || e.path().extension() != ".json") continue;
-            std::string key = std::string(kTemplateFolder) + "/" + e.path().stem().string();
-            if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
-        }
-    }
-    std::sort(keys.begin(), keys.end());
-    for (const auto& key : keys) {
-        auto t = eng::resources::loadTemplate(key);
-        if (!t || t->roots.empty()) continue;
-        zombies.push_back(t);
-        zombieNames.push_back(t->roots.front().name);
-    }
+    zombies.list();
+    zombieNames = zombies.names();
 }
 
 void ZombieManagement::start() {
@@ -291,13 +272,13 @@ std::shared_ptr<const eng::Template> ZombieManagement::GenerateZombieByWeight() 
         if (w.weight > 0) chosen = &w;  // the top of the draw is included
         if (sum > r) break;
     }
-    if (!chosen) return zombies.empty() ? nullptr : zombies.front();
+    if (!chosen) return zombies.at(0);
     auto it = zombiesName.find(chosen->name);
     if (it == zombiesName.end()) {
         eng::log::warn("ZombieManagement: no walker template named " + chosen->name);
         return nullptr;
     }
-    return zombies[it->second];
+    return zombies.at(static_cast<size_t>(it->second));
 }
 
 std::shared_ptr<const eng::Template> ZombieManagement::GenerateZombieInlevel() {
@@ -307,15 +288,15 @@ std::shared_ptr<const eng::Template> ZombieManagement::GenerateZombieInlevel() {
     if (weights.empty()) return nullptr;
     const auto& w = *weights[eng::rng().range(0, static_cast<int>(weights.size()))];
     auto it = zombiesName.find(w.name);
-    return it == zombiesName.end() ? nullptr : zombies[it->second];
+    return it == zombiesName.end() ? nullptr : zombies.at(static_cast<size_t>(it->second));
 }
 
 std::shared_ptr<const eng::Template> ZombieManagement::GetZombieByName(std::string_view name) {
     for (size_t i = 0; i < zombieNames.size(); ++i)
-        if (zombieNames[i] == name) return zombies[i];
+        if (zombieNames[i] == name) return zombies.at(i);
     eng::log::warn("找不到名为 '" + std::string(name) + "' 的僵尸预制体，自动使用第一个：" +
                    (zombieNames.empty() ? std::string("null") : zombieNames.front()));
-    return zombies.empty() ? nullptr : zombies.front();
+    return zombies.at(0);
 }
 
 void ZombieManagement::SetZombieRowAndAddCount(eng::GameObject* newZombie, int row) {

@@ -13,6 +13,7 @@
 #include "platform/objects.h"
 #include "platform/time.h"
 #include "zombies/spawn_schedule.h"
+#include "zombies/walker_templates.h"
 
 namespace eng {
 class Template;
@@ -68,9 +69,9 @@ class ZombieManagement : public eng::Component {
     float spawnInterval = 0.1f;
 
     // --- State ---
-    std::vector<std::shared_ptr<const eng::Template>> zombies;  // every walker template
-    std::vector<std::string> zombieNames;                       // the template names, same order
-    std::map<std::string, int> zombiesName;                     // name -> index in zombies
+    walker_templates::Catalogue zombies;     // every walker template, built when first spawned
+    std::vector<std::string> zombieNames;    // the template names, same order
+    std::map<std::string, int> zombiesName;  // name -> index in zombies
     std::vector<int> rowList;
     TimeNodes timeNodes;
     int nowNode_index = 0;
