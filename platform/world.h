@@ -252,6 +252,12 @@ class World {
     bool quitRequested_ = false;
     Ref<Collider> pointerOver_;
     Ref<Collider> pointerPressed_;
+    // Where the pointer was last looked under: it is looked under again once it moves, a press
+    // comes, the UI takes or frees it, or what it was over is gone.
+    bool pointerLooked_ = false;
+    bool pointerLookedOverUi_ = false;
+    bool pointerLookedOverSomething_ = false;
+    Vec2 pointerLookedAt_{};
     bool inFrame_ = false;
 };
 

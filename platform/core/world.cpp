@@ -427,6 +427,7 @@ void World::unloadScene() {
     std::erase_if(invocations_, [](const Invocation& i) { return !i.owner; });
     pointerOver_.reset();
     pointerPressed_.reset();
+    pointerLooked_ = false;
 }
 
 bool World::loadSceneNow(const std::string& name) {

@@ -21,47 +21,60 @@ std::pair<int, int> pointerRank(GameObject& o) {
     }
     return best;
 }
+void tellPointer(Collider* c, void (Component::*hook)()) {
+    if (!c) return;
+    Ref<GameObject> obj(&c->gameObject());
+    auto comps = obj->components().size();
+    for (size_t i = 0; i < comps && obj; ++i) {
+        if (i >= obj->components().size()) break;
+        Component* comp = obj->components()[i].get();
+        Ref<Component> alive(comp);
+        if (alive && comp->enabled()) (comp->*hook)();
+    }
+}
 }  // namespace
 
 void World::runPointer() {
     Camera* cam = Camera::main();
     if (!cam) return;
     Vec2 wp = cam->screenToWorld(input_->pointerScreen());
-    Collider* top = nullptr;
-    if (!input_->pointerOverUi()) {
-        auto hits = physics_->overlapPointAll(wp, ~(1u << 2));  // not "Ignore Raycast"
-        std::pair<int, int> bestRank{INT32_MIN, INT32_MIN};
-        for (Collider* c : hits) {
-            if (!c->pointerTarget) continue;
-            auto rank = pointerRank(c->gameObject());
-            if (!top || rank >= bestRank) {
-                top = c;
-                bestRank = rank;
+    const bool overUi = input_->pointerOverUi();
+    const bool press = input_->pointerDown(PointerButton::Left);
+    // The point query is most of this when nothing changed for the pointer (it sits still
+    // between a player's clicks, and always in a run without one).
+    const bool look = !pointerLooked_ || press || wp != pointerLookedAt_ ||
+                      overUi != pointerLookedOverUi_ ||
+                      (pointerLookedOverSomething_ && !pointerOver_);
+    if (look) {
+        pointerLooked_ = true;
+        pointerLookedAt_ = wp;
+        pointerLookedOverUi_ = overUi;
+        Collider* top = nullptr;
+        if (!overUi) {
+            auto hits = physics_->overlapPointAll(wp, ~(1u << 2));  // not "Ignore Raycast"
+            std::pair<int, int> bestRank{INT32_MIN, INT32_MIN};
+            for (Collider* c : hits) {
+                if (!c->pointerTarget) continue;
+                auto rank = pointerRank(c->gameObject());
+                if (!top || rank >= bestRank) {
+                    top = c;
+                    bestRank = rank;
+                }
             }
         }
-    }
-    auto tell = [](Collider* c, void (Component::*hook)()) {
-        if (!c) return;
-        Ref<GameObject> obj(&c->gameObject());
-        auto comps = obj->components().size();
-        for (size_t i = 0; i < comps && obj; ++i) {
-            if (i >= obj->components().size()) break;
-            Component* comp = obj->components()[i].get();
-            Ref<Component> alive(comp);
-            if (alive && comp->enabled()) (comp->*hook)();
+        pointerLookedOverSomething_ = top != nullptr;
+        if (pointerOver_.get() != top) {
+            tellPointer(pointerOver_.get(), &Component::onPointerExit);
+            pointerOver_ = Ref<Collider>(top);
+            tellPointer(top, &Component::onPointerEnter);
         }
-    };
-    if (pointerOver_.get() != top) {
-        tell(pointerOver_.get(), &Component::onPointerExit);
-        pointerOver_ = Ref<Collider>(top);
-        tell(top, &Component::onPointerEnter);
-    }
-    if (input_->pointerDown(PointerButton::Left) && top) {
-        pointerPressed_ = Ref<Collider>(top);
-        tell(top, &Component::onPointerDown);
+        if (press && top) {
+            pointerPressed_ = Ref<Collider>(top);
+            tellPointer(top, &Component::onPointerDown);
+        }
     }
     if (input_->pointerUp(PointerButton::Left)) {
-        tell(pointerPressed_.get(), &Component::onPointerUp);
+        tellPointer(pointerPressed_.get(), &Component::onPointerUp);
         pointerPressed_.reset();
     }
 }
