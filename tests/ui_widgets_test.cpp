@@ -92,6 +92,39 @@ TEST_F(UiTest, ToggleFlipsOnClickAndShowsItsMark) {
     EXPECT_FALSE(mark->activeSelf());
 }
 
+// The look goes to whatever the button's target is now: set anew, gone, or a graphic added.
+TEST_F(UiTest, ButtonLookFollowsItsTargetAsItChanges) {
+    auto* b = button("Button", {0, 0}, {100, 100});
+    auto* own = b->getComponent<Image>();
+    b->interactable = false;
+    frames(1);
+    EXPECT_EQ(own->stateTint, b->disabledColor);
+
+    auto* other = box("Other", {200, 0}, {100, 100});
+    auto* otherImage = other->addComponent<Image>();
+    b->targetGraphic = Ref<GameObject>(other);
+    b->interactable = true;
+    frames(1);
+    EXPECT_EQ(otherImage->stateTint, b->normalColor);
+    EXPECT_EQ(own->stateTint, b->disabledColor);  // no longer its target
+    b->interactable = false;
+    frames(1);
+    EXPECT_EQ(otherImage->stateTint, b->disabledColor);
+
+    world->destroy(other);  // gone at the end of the frame
+    b->interactable = true;
+    frames(2);
+    EXPECT_EQ(own->stateTint, b->normalColor);
+
+    // A button with no graphic of its own takes the first one added.
+    auto* bare = box("Bare", {400, 0}, {100, 100})->addComponent<Button>();
+    bare->interactable = false;
+    frames(1);
+    auto* late = bare->gameObject().addComponent<Image>();
+    frames(1);
+    EXPECT_EQ(late->stateTint, bare->disabledColor);
+}
+
 class DropdownTest : public UiTest {
   protected:
     void SetUp() override {

@@ -1,7 +1,9 @@
 // Canvas scaling, rectangle layout and the canvas's frame: one flat list of its objects in
 // drawing order, shared by drawing and pointer routing.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/ui/canvas.h"
 #include "platform/core/ui/graphics.h"
@@ -21,6 +23,8 @@ Rect intersect(Rect a, Rect b) {
 }
 
 Vec2 worldScreen(const Component& c) { return c.world().input().screenSize(); }
+
+uint64_t bits(Vec2 v) { return std::bit_cast<uint64_t>(v); }
 
 }  // namespace
 
@@ -176,8 +180,11 @@ bool Canvas::relayoutMovedRects() {
     int doneTo = 0;  // nodes before this were laid out again already
     for (SeenRect& s : seenRects_) {
         const RectTransform& rt = *s.rt;
-        if (rt.anchorMin == s.anchorMin && rt.anchorMax == s.anchorMax && rt.pivot == s.pivot &&
-            rt.anchoredPosition == s.anchoredPosition && rt.sizeDelta == s.sizeDelta)
+        // Bit for bit and without branches: most frames nothing moved.
+        if (((bits(rt.anchorMin) ^ bits(s.anchorMin)) | (bits(rt.anchorMax) ^ bits(s.anchorMax)) |
+             (bits(rt.pivot) ^ bits(s.pivot)) |
+             (bits(rt.anchoredPosition) ^ bits(s.anchoredPosition)) |
+             (bits(rt.sizeDelta) ^ bits(s.sizeDelta))) == 0)
             continue;
         s = {s.rt, s.node, rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta};
         any = true;

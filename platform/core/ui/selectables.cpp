@@ -23,9 +23,17 @@ bool Selectable::isInteractable() const {
 }
 
 Graphic* Selectable::target() const {
-    if (GameObject* t = targetGraphic.get()) return t->getComponent<Graphic>();
-    if (auto* img = getComponent<Image>()) return img;
-    return getComponent<Graphic>();
+    GameObject* t = targetGraphic.get();
+    if (targetFor_ == detail::structureChanges && targetFrom_ == t) return target_;
+    targetFrom_ = t;
+    targetFor_ = detail::structureChanges;
+    if (t)
+        target_ = t->getComponent<Graphic>();
+    else if (auto* img = getComponent<Image>())
+        target_ = img;
+    else
+        target_ = getComponent<Graphic>();
+    return target_;
 }
 
 void Selectable::awake() { refreshLook(); }

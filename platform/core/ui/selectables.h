@@ -74,6 +74,10 @@ class Selectable : public Component {
   private:
     friend class UiSystem;
     State state_ = State::Normal;
+    // The target as last looked up, until components change or targetGraphic is set anew.
+    mutable Graphic* target_ = nullptr;
+    mutable const GameObject* targetFrom_ = nullptr;
+    mutable uint64_t targetFor_ = UINT64_MAX;
     bool hovered_ = false, pressed_ = false, focused_ = false;
     bool focusShown_ = false;  // focus came from the keyboard: show it as highlighted
 };
