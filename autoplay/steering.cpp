@@ -179,6 +179,14 @@ SteerMove steerStump(const SteerBoard& b, const SteerTunables& t) {
     }
     // The pea to meet next: the worth of each reachable one plus the best that can still be met
     // after it; on a tie the one that needs the fewest moves.
+    // The best follow-up is the worthiest one that still fits, so they are tried worthiest first
+    // and the first that fits ends the search (the same answer as trying them all).
+    std::vector<const Catch*> byWorth;
+    byWorth.reserve(catches.size());
+    for (const auto& d : catches)
+        if (d.worth > 0) byWorth.push_back(&d);
+    std::stable_sort(byWorth.begin(), byWorth.end(),
+                     [](const Catch* x, const Catch* y) { return x->worth > y->worth; });
     const Place here{b.row, b.column, b.forestShown};
     const Catch* next = nullptr;
     float bestScore = 0, bestTravel = 0;
@@ -187,10 +195,12 @@ SteerMove steerStump(const SteerBoard& b, const SteerTunables& t) {
         const float go = travel(b, t, here, there);
         if (go > c.deadline) continue;
         float after = 0;
-        for (const auto& d : catches)
-            if (d.shot != c.shot && d.worth > after && d.deadline >= c.deadline &&
-                travel(b, t, there, {d.row, d.column, d.forest}) <= d.deadline - c.deadline)
-                after = d.worth;
+        for (const Catch* d : byWorth)
+            if (d->shot != c.shot && d->deadline >= c.deadline &&
+                travel(b, t, there, {d->row, d->column, d->forest}) <= d->deadline - c.deadline) {
+                after = d->worth;
+                break;
+            }
         const float score = c.worth + t.nextPeaShare * after;
         if (!next || score > bestScore + 1e-3f ||
             (std::abs(score - bestScore) <= 1e-3f && go < bestTravel)) {
