@@ -25,7 +25,6 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "sun/flower_sun.h"
-#include "sun/sky_sun.h"
 #include "sun/sun_base.h"
 #include "sun/sun_number.h"
 #include "zombies/zombie.h"
@@ -261,11 +260,8 @@ bool Autoplayer::collectSun(eng::World& world) {
         if (sun->pickState || sun->arriving() || sun->sunNumber <= 0) continue;
         const eng::Vec2 at = sun->gameObject().position();
         if (std::abs(at.x) > 8 || std::abs(at.y) > 3) continue;  // not on screen yet
-        // What each kind of sun is worth, as the counter shows when it is picked up.
-        if (dynamic_cast<FlowerSun*>(sun))
-            producerSun_ = sun->sunNumber;
-        else if (dynamic_cast<SkySun*>(sun))
-            skySun_ = sun->sunNumber;
+        // What a producer's sun is worth, as the counter shows when it is picked up.
+        if (dynamic_cast<FlowerSun*>(sun)) producerSun_ = sun->sunNumber;
         click(at);
         return true;
     }
@@ -410,8 +406,6 @@ void Autoplayer::think(eng::World& world) {
     for (const auto& w : board.walkers) remember(w.kind);
     board.seen = seen_;
     board.producerSun = producerSun_;
-    const auto& data = GameManagement::levelData;
-    board.skySun = data && data->DontFallSun ? 0 : skySun_;
     readSchedule(world, board);
     if (t_.traceEvery > 0 && board.time >= nextTrace_) {
         nextTrace_ = board.time + t_.traceEvery;

@@ -73,7 +73,7 @@ class Autoplayer {
     int pagesTurned_ = 0;
     double nextTrace_ = 0;
     std::vector<std::string> seen_;                  // walker kinds met this battle
-    int producerSun_ = 25, skySun_ = 25;             // what the last sun of each kind was worth
+    int producerSun_ = 25;                           // what the last producer's sun was worth
     std::map<std::pair<int, int>, double> refused_;  // cell -> until when it is left alone
     int nodeIndex_ = -1;                             // the level's node counted from nodeSince_
     double nodeSince_ = 0;

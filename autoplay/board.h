@@ -53,9 +53,7 @@ struct Board {
     std::vector<std::string> seen;
     bool scheduled = false;      // walkers come by the level's schedule of nodes
     std::vector<Coming> coming;  // the nodes still to come; empty once the last has come
-    // The worth of a producer's sun and of a falling one, as last picked up; 0 when no sun falls.
-    int producerSun = 25;
-    int skySun = 25;
+    int producerSun = 25;        // the worth of a producer's sun, as last picked up
 
     const Cell* cell(int column, int row) const;
 };

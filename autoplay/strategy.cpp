@@ -163,45 +163,10 @@ class Planner {
     }
 
   private:
-    // What the sun will buy: how much comes in and how long the level still runs.
+    // How long the level still runs, as its meter shows: the time a new producer has to repay.
     void planSun() {
-        const double producerRate = b_.producerSun / std::max(t_.producerEvery, 1.0);
-        income_ = producers_ * producerRate + b_.skySun / std::max(t_.skyEvery, 1.0);
         if (b_.scheduled)
             secondsLeft_ = (b_.coming.empty() ? 0 : b_.coming.back().in) + t_.lastClear;
-        keepForRows();
-    }
-
-    // A row with walkers and nothing to shoot them needs a shooter before its front walker
-    // reaches the row's plants, less the time the shooter takes to finish it. Taken soonest
-    // first, what those shooters cost together must have come in by each one's time: sun that
-    // will not have come in is kept now, and producers and the like wait.
-    void keepForRows() {
-        int cost = -1;
-        float power = 0;
-        for (const auto& o : b_.cards)
-            if (const PlantPlan* p = t_.plan(o.plant);
-                p && p->role == Role::Shooter && !p->stopgap && p->power > 0 && !o.cooling)
-                if (cost < 0 || o.cost < cost) {
-                    cost = o.cost;
-                    power = p->power;
-                }
-        if (cost <= 0 || b_.wholeColumn || t_.keepForRows <= 0) return;
-        std::vector<double> by;  // when each row's shooter must stand
-        for (const auto& r : rows_) {
-            // A mine on the row meets its walker as well.
-            if (r.seenFront == kNoWalker || r.power > 0 || r.mine) continue;
-            const float reached = r.rightmostPlant >= 0 ? columnX(r.rightmostPlant) : columnX(0);
-            const double arrive = std::max(0.f, r.seenFront - reached) / t_.walkerSpeed;
-            const double killedIn = r.seenFrontHp / (power * t_.powerDps);
-            by.push_back(std::max(arrive - killedIn, 0.0));
-        }
-        std::sort(by.begin(), by.end());
-        for (size_t i = 0; i < by.size(); ++i) {
-            const double keep =
-                (static_cast<double>(cost) * (i + 1) - income_ * by[i]) * t_.keepForRows;
-            keep_ = std::max(keep_, static_cast<int>(std::ceil(keep)));
-        }
     }
 
     // Worth planting a producer now: what it makes before the level ends repays its cost.
@@ -210,7 +175,6 @@ class Planner {
         const double made = (secondsLeft_ - 5) * b_.producerSun / std::max(t_.producerEvery, 1.0);
         return made >= cost * t_.producerPayback;
     }
-    static constexpr float kKeepBelow = 80;
 
     // On a lawn where a card fills its column, rows do not matter: one row stands for all.
     void collapse() {
@@ -265,15 +229,6 @@ class Planner {
     int columns() const { return b_.columns; }
 
     void offer(float score, int card, int column, int row, const char* why) {
-        // Sun kept for rows with nothing to shoot goes to nothing less pressing than their
-        // shooters (a shooter or a mine that answers a walker may take it).
-        if (keep_ > 0 && card >= 0 && score < kKeepBelow) {
-            const PlantPlan* p = t_.plan(b_.cards[card].plant);
-            const int cost = b_.cards[card].cost;
-            const bool answers =
-                p && (p->role == Role::Shooter || p->role == Role::Mine) && score >= 58;
-            if (!answers && cost > 0 && b_.sun - cost < keep_) return;
-        }
         if (score < t_.saveBelow && reserve_ > 0 && card >= 0) {
             const int cost = b_.cards[card].cost;
             if (cost > 0 && b_.sun - cost < reserve_) return;
@@ -673,8 +628,6 @@ class Planner {
     bool undefended_ = false;
     bool guard_ = false;       // a walker that passes every plant has been seen
     int reserve_ = 0;          // sun kept back for a shooter
-    int keep_ = 0;             // sun kept for a row's shooter that must stand soon
-    double income_ = 0;        // sun a second
     double secondsLeft_ = -1;  // the level's time still to run; -1 when there is no schedule
     Candidate best_;
 };

@@ -77,12 +77,8 @@ std::optional<Tunables> Tunables::fromJson(const eng::Json& j, std::string& erro
         !read(j, "producerLateSun", t.producerLateSun, error, root) ||
         !read(j, "traceEvery", t.traceEvery, error, root) ||
         !read(j, "producerEvery", t.producerEvery, error, root) ||
-        !read(j, "skyEvery", t.skyEvery, error, root) ||
         !read(j, "producerPayback", t.producerPayback, error, root) ||
         !read(j, "lastClear", t.lastClear, error, root) ||
-        !read(j, "walkerSpeed", t.walkerSpeed, error, root) ||
-        !read(j, "powerDps", t.powerDps, error, root) ||
-        !read(j, "keepForRows", t.keepForRows, error, root) ||
         !read(j, "passerLead", t.passerLead, error, root) ||
         !read(j, "moveRoom", t.moveRoom, error, root) ||
         !read(j, "saveBelow", t.saveBelow, error, root))

@@ -59,18 +59,12 @@ struct Tunables {
     // A row under attack with nothing to shoot: moves scored below this wait until the sun
     // left over still pays for a shooter.
     float saveBelow = 0;
-    // The sun plan: a producer's sun comes every `producerEvery` seconds and a falling one about
-    // every `skyEvery`; a producer is planted only while the level's time left pays back
-    // `producerPayback` times its cost, counting `lastClear` seconds for the last wave.
+    // A producer's sun comes every `producerEvery` seconds; one is planted only while the
+    // level's time left pays back `producerPayback` times its cost, counting `lastClear` seconds
+    // for the last wave.
     double producerEvery = 24;
-    double skyEvery = 15;
     float producerPayback = 1.5f;
     double lastClear = 30;
-    // How a row's walkers are met in time: they walk `walkerSpeed` world units a second, and a
-    // unit of shooter power takes `powerDps` hit points a second.
-    float walkerSpeed = 0.18f;
-    float powerDps = 14;
-    float keepForRows = 1;  // share of that sun kept for a row that needs a shooter soon
     double traceEvery = 0;  // game seconds between board lines in the log; 0 for none
     std::vector<std::string> chooserPriority;
     // Cards of a role taken from the chooser before the priority list fills the rest.

@@ -222,53 +222,26 @@ TEST(AutoplayStrategyTest, MendsTheLawnAsItWears) {
     for (const auto& c : cases) check(c, t);
 }
 
-// The sun plan: what comes in, what the rows with nothing to shoot will need and by when, and
-// how long the level still runs.
-TEST(AutoplayStrategyTest, SunGoesWhereTheLevelWillNeedIt) {
-    // Nothing kept for a first shooter but what the plan works out.
-    std::string error;
-    auto parsed = autoplay::Tunables::fromJson(eng::Json::parse(R"({
-        "producersPerRow": 2, "producerUntil": 160, "producerFirstSun": 0,
-        "producerEvery": 24, "skyEvery": 15, "producerPayback": 1.5, "lastClear": 30,
-        "walkerSpeed": 0.18, "powerDps": 14, "keepForRows": 1,
-        "plants": {
-            "SunFlower": {"role": "producer", "columns": [0, 1]},
-            "CommonShooter": {"role": "shooter", "power": 1, "columns": [1, 4]}
-        }})"),
-                                               error);
-    ASSERT_TRUE(parsed) << error;
-    const auto& t = *parsed;
-    // A producer at 50 is lit; the shooter at 75 waits for sun.
-    auto priced = [](Board b, int sun) {
-        b.sun = sun;
-        for (auto& o : b.cards) {
-            o.cost = o.plant == "CommonShooter" ? 75 : 50;
-            o.ready = o.cost <= sun;
-        }
-        return b;
-    };
+// A producer is planted only while the level still runs long enough for it to repay itself.
+TEST(AutoplayStrategyTest, ProducersStopWhenTheLevelIsTooShortToRepayThem) {
+    const auto& t = tunables();
     auto scheduled = [](Board b, std::vector<double> nodes) {
         b.scheduled = true;
         for (double in : nodes) b.coming.push_back({in});
         return b;
     };
-    std::vector<std::tuple<int, int, std::string>> five;
-    for (int r = 0; r < 5; ++r) five.push_back({0, r, "SunFlower"});
-    const Board cards = lawn({"SunFlower", "CommonShooter"});
+    auto halved = [](Board b) {
+        b.producerSun = 12;
+        return b;
+    };
+    const Board cards = lawn({"SunFlower"});
     const Case cases[] = {
-        {"a walker soon at an unshot row: the sun waits for its shooter, not a producer",
-         priced(walkersOn(cards, {{3, 2.0f, 270}}), 60), nullptr, -1, -1},
-        {"the same walker with sun enough coming in by then: the producer goes in",
-         priced(walkersOn(grown(cards, five), {{3, 2.0f, 270}}), 60), "SunFlower", 1, -1},
-        {"two such rows: the sun for both must have come in by their time",
-         priced(walkersOn(grown(cards, five), {{3, 2.0f, 270}, {1, 2.0f, 270}}), 60), nullptr, -1,
-         -1},
-        {"a producer that cannot repay itself before the level ends is not planted",
-         scheduled(priced(cards, 60), {5}), nullptr, -1, -1},
-        {"with the level's nodes still far off it is", scheduled(priced(cards, 60), {20, 60, 120}),
-         "SunFlower", 0, 2},
-        {"a level with no schedule to go by: producing as ever", priced(cards, 60), "SunFlower", 0,
-         2},
+        {"the last node is near: no producer", scheduled(cards, {5}), nullptr, -1, -1},
+        {"nodes still far off: a producer", scheduled(cards, {20, 60, 120}), "SunFlower", 0, 2},
+        {"all nodes come: none", scheduled(cards, {}), nullptr, -1, -1},
+        {"half the sun a producer makes needs twice the time", halved(scheduled(cards, {60})),
+         nullptr, -1, -1},
+        {"no schedule to go by: producing as ever", cards, "SunFlower", 0, 2},
     };
     for (const auto& c : cases) check(c, t);
 }
