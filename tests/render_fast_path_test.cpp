@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -291,6 +292,52 @@ TEST_F(FastSpritePath, AKeptFrameRestoresOnlyWhatWasDrawnOverItsCover) {
     kept.painter->setTarget(kept.surface);
     frame(*kept.painter, 0);
     EXPECT_EQ(stats.whole, 2u);
+}
+
+// A sprite drawn at a new size every frame (a caption's zoom, the moon's pulsing glow) is
+// rasterised at a few exact sizes, then at sizes snapped to steps of about 1 %: each frame lands
+// within 1 % of the box asked (plus the pixel the raster rounds to), turned ones included. What
+// fills the frame keeps its exact size.
+TEST_F(FastSpritePath, AZoomRasterisesAFewSizesAndLandsWithinOnePerCent) {
+    const std::string_view k = "Sprites/Test/Badge";
+    // The box of pixels a drawing changed, against a frame of nothing.
+    auto box = [](const Frame& f) {
+        int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+        for (int y = 0; y < f.surface->h; ++y)
+            for (int x = 0; x < f.surface->w; ++x)
+                if (f.at(x, y) != 0) {
+                    x0 = std::min(x0, x), y0 = std::min(y0, y);
+                    x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+        return std::array<int, 4>{x0, y0, x1, y1};
+    };
+    for (float turn : {0.f, 25.f}) {
+        SCOPED_TRACE(testing::Message() << "turned " << turn);
+        Frame zoom(640, 400, true);
+        const int frames = 60;
+        for (int i = 0; i < frames; ++i) {
+            // 300 x 180 growing by 10 %, a new size each frame.
+            const float f = 1 + 0.1f * float(i) / frames;
+            const Vec2 size{300 * f, 180 * f};
+            std::fill_n(static_cast<uint32_t*>(zoom.surface->pixels), 640 * 400, 0u);
+            Painter& p = *zoom.painter;
+            p.drawSprite(k, {320, 200}, size, turn, Color::white());
+            Frame exact(640, 400, true);
+            Painter& q = *exact.painter;
+            q.drawSprite(k, {320, 200}, size, turn, Color::white());
+            const auto a = box(zoom), b = box(exact);
+            for (int j = 0; j < 4; ++j)
+                EXPECT_LE(std::abs(a[j] - b[j]), int(std::ceil(0.01f * 300 * f)) + 1)
+                    << "frame " << i << " side " << j;
+        }
+        // A few exact sizes, then the steps of a 10 % zoom: about ten, not one a frame.
+        EXPECT_LE(zoom.painter->rasterisations(), 4u + 12u);
+    }
+    Frame lawn(320, 200, true);
+    Painter& p = *lawn.painter;
+    for (int i = 0; i < 8; ++i)
+        p.drawSprite(k, {160, 100}, {330 + float(i), 198 + 0.6f * float(i)}, 0, Color::white());
+    EXPECT_EQ(lawn.painter->rasterisations(), 8u);
 }
 
 TEST_F(FastSpritePath, TurnsLikeTheRenderer) {

@@ -424,7 +424,7 @@ size_t SdlPainter::prepareSprites(const std::vector<SpriteUse>& uses) {
     return jobs.size();
 }
 
-SdlPainter::Entry* SdlPainter::recentEntry(std::string_view key, Vec2 sz) {
+SdlPainter::Entry* SdlPainter::recentEntry(std::string_view key, Vec2& sz, bool& zoomed) {
     uint32_t wb, hb;
     std::memcpy(&wb, &sz.x, 4);
     std::memcpy(&hb, &sz.y, 4);
@@ -433,17 +433,66 @@ SdlPainter::Entry* SdlPainter::recentEntry(std::string_view key, Vec2 sz) {
     Recent& r = recent_[(h ^ h >> 29) % recent_.size()];
     if (r.entry && r.drops == sprites_.drops && r.w == sz.x && r.h == sz.y && r.key == key) {
         sprites_.order.splice(sprites_.order.begin(), sprites_.order, r.entry->lru);
+        sz = r.drawAt;
+        zoomed = r.zoomed;
         return r.entry;
     }
+    const Vec2 asked = sz;
+    zoomed = false;
+    // Only a zoom in the sprite's own proportions: a squash takes the resampled rasters.
+    const Vec2 nat = target_ ? spriteNaturalSize(key) : Vec2{};
+    const bool own = nat.x > 0 && nat.y > 0 && sz.x > 0 && sz.y > 0 &&
+                     std::fabs(sz.x * nat.y - sz.y * nat.x) < 0.005f * sz.x * nat.y;
+    if (own) sz = zoomStep(key, sz, zoomed);
+    const size_t before = rasterisations_;
     Entry* e = spriteEntry(key, sz);
+    if (own && !zoomed && rasterisations_ != before) noteNewSize(key);
     if (e) {
         r.key.assign(key);
-        r.w = sz.x;
-        r.h = sz.y;
+        r.w = asked.x;
+        r.h = asked.y;
         r.entry = e;
         r.drops = sprites_.drops;
+        r.drawAt = sz;
+        r.zoomed = zoomed;
     }
     return e;
+}
+
+namespace {
+// New sizes within this long make a zoom, and a zoom lasts this long before sizes are exact again.
+constexpr int kZoomSizes = 4;
+constexpr uint64_t kZoomWindowMs = 2000, kZoomHoldMs = 3000;
+constexpr double kZoomStep = 1.01;
+}  // namespace
+
+void SdlPainter::noteNewSize(std::string_view key) {
+    auto it = zoomWatch_.find(key);
+    if (it == zoomWatch_.end()) it = zoomWatch_.emplace(std::string(key), ZoomWatch{}).first;
+    ZoomWatch& w = it->second;
+    const uint64_t now = SDL_GetTicks64();
+    if (w.newSizes < kZoomSizes && now - w.sinceMs > kZoomWindowMs) {
+        w.sinceMs = now;
+        w.newSizes = 0;
+    }
+    if (++w.newSizes == kZoomSizes) w.sinceMs = now;  // the zoom starts
+}
+
+Vec2 SdlPainter::zoomStep(std::string_view key, Vec2 sz, bool& zoomed) {
+    auto it = zoomWatch_.find(key);
+    if (it == zoomWatch_.end() || it->second.newSizes < kZoomSizes) return sz;
+    if (SDL_GetTicks64() - it->second.sinceMs > kZoomHoldMs) {
+        zoomWatch_.erase(it);
+        return sz;
+    }
+    // Never what covers or fills the frame (a backdrop while a window is resized): it must
+    // land on its edges.
+    const float side = std::max(sz.x, sz.y);
+    if (!(side > 8) || sz.x >= float(target_->w) || sz.y >= float(target_->h)) return sz;
+    zoomed = true;
+    const double k = std::round(std::log(double(side)) / std::log(kZoomStep));
+    const float f = float(std::pow(kZoomStep, k)) / side;
+    return {sz.x * f, sz.y * f};
 }
 
 SDL_FRect SdlPainter::textureDestination(const Entry& e, Vec2 c, Vec2 sz) const {
@@ -535,7 +584,8 @@ PixelTarget SdlPainter::pixelTarget() const {
 
 void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Color tint,
                             bool flipX, bool flipY) {
-    Entry* e = recentEntry(key, sz);
+    bool zoomed = false;
+    Entry* e = recentEntry(key, sz, zoomed);
     if (!e || sz.x <= 0 || sz.y <= 0) return;
     bool ownSize = exactSizes_ && std::fabs(e->w - sz.x) < 1.5f && std::fabs(e->h - sz.y) < 1.5f;
     bool stretched = false;
@@ -588,7 +638,9 @@ void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Co
     }
     // Quarter turns take another path inside SDL; they are rare enough to leave to it.
     bool quarter = rot / 90.f == std::floor(rot / 90.f);
-    if (ownSize && !quarter && e->spans && turned_.budget() > 0) {
+    // A zoom turned as it grows (the moon's glow) would keep turned copies of every size: each
+    // of its frames is sampled at its own angle instead.
+    if (ownSize && !quarter && e->spans && turned_.budget() > 0 && !zoomed) {
         // Screen y points down, so counter-clockwise is a negative SDL angle.
         const TurnedSprite* ts = turned_.find(e->serial, e->w, e->h, -rot, flipX, flipY);
         if (!ts) {
@@ -610,7 +662,7 @@ void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Co
             return;
         }
     }
-    if (ownSize && !quarter && e->spans && turned_.budget() == 0) {
+    if (ownSize && !quarter && e->spans && (turned_.budget() == 0 || zoomed)) {
         if (!e->argb) {
             e->argb = pixelsOf(*e);
             if (e->argb) sprites_.bytes += size_t(e->argb->pitch) * e->h;

@@ -116,6 +116,10 @@ class SdlPainter : public Painter, private richtext::Metrics {
         void clear();
     };
 
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     // Which raster of a sprite a drawing at sizePx takes, and its cache key.
     struct RasterPlan {
         const std::string* svg = nullptr;
@@ -137,13 +141,26 @@ class SdlPainter : public Painter, private richtext::Metrics {
     Entry* spriteEntry(std::string_view key, Vec2 sizePx);
     // spriteEntry() through a small table of the sprites last drawn at the same size: a crowd
     // draws the same few hundred every frame, and each lookup there hashes the key three times.
-    Entry* recentEntry(std::string_view key, Vec2 sizePx);
+    // sizePx comes back as the size to draw at, which differs for a zoom (zoomed set).
+    Entry* recentEntry(std::string_view key, Vec2& sizePx, bool& zoomed);
     struct Recent {
         std::string key;
         float w = 0, h = 0;
         Entry* entry = nullptr;
         uint64_t drops = 0;  // the cache's count when it was kept
+        Vec2 drawAt;
+        bool zoomed = false;
     };
+    // Software canvas: a sprite rasterised at several new sizes within a short while (a
+    // caption's zoom, the moon's pulsing glow) is drawn at sizes snapped to steps of about one
+    // per cent for a while, so that its zoom rasterises a dozen sizes, not one each frame.
+    struct ZoomWatch {
+        uint64_t sinceMs = 0;  // the window the new sizes are counted in, or of the zoom
+        int newSizes = 0;
+    };
+    std::unordered_map<std::string, ZoomWatch, KeyHash, std::equal_to<>> zoomWatch_;
+    Vec2 zoomStep(std::string_view key, Vec2 sizePx, bool& zoomed);
+    void noteNewSize(std::string_view key);
     std::array<Recent, 512> recent_{};
     SDL_Texture* spriteTexture(std::string_view key, Entry& e);
     // Software canvas: a sprite drawn out of its aspect (a plant's idle squash) as a raster of
@@ -200,10 +217,6 @@ class SdlPainter : public Painter, private richtext::Metrics {
     bool ttf_ = false;
     Cache sprites_, texts_;
     TurnedCache turned_;
-    struct KeyHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     std::unordered_map<std::string, std::unique_ptr<std::string>, KeyHash, std::equal_to<>>
         svg_;          // null: missing
     RasterPlan plan_;  // the sprite cache key, built without allocating each draw
