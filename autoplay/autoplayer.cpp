@@ -235,8 +235,10 @@ std::optional<eng::Vec2> Autoplayer::nextChoice(eng::World& world, ChooseCardMan
             if (auto* l = s->getComponent<CardClickListener>())
                 if (const PlantPlan* p = t_.plan(l->plant_Struct.plantName)) ++taken[p->role];
     bool elsewhere = false;
+    const auto& level = GameManagement::levelData;
+    const std::vector<std::string> order = t_.chooserOrder(!level || level->isDay);
     for (bool quotas : {true, false})
-        for (const auto& name : t_.chooserPriority) {
+        for (const auto& name : order) {
             const PlantPlan* plan = t_.plan(name);
             if (quotas && plan) {
                 auto q = t_.chooserQuota.find(plan->role);

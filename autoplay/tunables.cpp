@@ -54,6 +54,14 @@ const PlantPlan* Tunables::plan(std::string_view plant) const {
     return it == plants.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> Tunables::chooserOrder(bool day) const {
+    if (day) return chooserPriority;
+    std::vector<std::string> order = chooserNightFirst;
+    for (const auto& name : chooserPriority)
+        if (std::find(order.begin(), order.end(), name) == order.end()) order.push_back(name);
+    return order;
+}
+
 std::optional<Tunables> Tunables::fromJson(const eng::Json& j, std::string& error) {
     if (!j.is_object()) {
         error = "/: expected an object";
@@ -88,6 +96,7 @@ std::optional<Tunables> Tunables::fromJson(const eng::Json& j, std::string& erro
         return std::nullopt;
     }
     if (!readNames(j, "chooserPriority", t.chooserPriority, error) ||
+        !readNames(j, "chooserNightFirst", t.chooserNightFirst, error) ||
         !readNames(j, "spikeFirst", t.spikeFirst, error) ||
         !readNames(j, "passers", t.passers, error))
         return std::nullopt;

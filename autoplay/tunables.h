@@ -67,11 +67,16 @@ struct Tunables {
     double lastClear = 30;
     double traceEvery = 0;  // game seconds between board lines in the log; 0 for none
     std::vector<std::string> chooserPriority;
+    // On a night lawn these go before the priority list: the night starts with 50 sun, and a
+    // sun shroom costs 25 where a sunflower costs 50.
+    std::vector<std::string> chooserNightFirst;
     // Cards of a role taken from the chooser before the priority list fills the rest.
     std::map<Role, int> chooserQuota;
     std::map<std::string, PlantPlan, std::less<>> plants;
 
     const PlantPlan* plan(std::string_view plant) const;
+    // The chooser's order of preference on a day or a night lawn.
+    std::vector<std::string> chooserOrder(bool day) const;
 
     // Unknown roles and wrong types are errors naming the path; nothing is half-read.
     static std::optional<Tunables> fromJson(const eng::Json& j, std::string& error);

@@ -352,6 +352,14 @@ TEST(AutoplayTunablesTest, ShippedDataReadsAndBrokenDataNamesItsPath) {
     EXPECT_EQ(t.plan("SunFlower")->role, autoplay::Role::Producer);
     EXPECT_EQ(t.plan("CherryBomb")->role, autoplay::Role::Bomb);
     EXPECT_FALSE(t.chooserPriority.empty());
+    // By night the night's producers lead, each once; by day the list stands as it is.
+    autoplay::Tunables order;
+    order.chooserPriority = {"SunFlower", "CommonShooter", "SunShroom", "WallNut"};
+    order.chooserNightFirst = {"SunShroom", "PuffShroom"};
+    EXPECT_EQ(order.chooserOrder(true), order.chooserPriority);
+    EXPECT_EQ(order.chooserOrder(false),
+              (std::vector<std::string>{"SunShroom", "PuffShroom", "SunFlower", "CommonShooter",
+                                        "WallNut"}));
     struct Bad {
         const char* json;
         const char* path;
@@ -364,6 +372,7 @@ TEST(AutoplayTunablesTest, ShippedDataReadsAndBrokenDataNamesItsPath) {
         {R"({"plants": {"A": {"power": 1}}})", "/plants/A"},
         {R"({"plants": {"A": {"role": "shooter", "columns": [4, 1]}}})", "/plants/A/columns"},
         {R"({"chooserPriority": ["A", 3]})", "/chooserPriority/1"},
+        {R"({"chooserNightFirst": "SunShroom"})", "/chooserNightFirst"},
         {R"({"defenderColumn": 6.5})", "/defenderColumn"},
     };
     for (const auto& c : bad) {
