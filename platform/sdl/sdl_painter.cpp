@@ -403,7 +403,11 @@ size_t SdlPainter::prepareSprites(const std::vector<SpriteUse>& uses) {
     std::stable_sort(jobs.begin(), jobs.end(),
                      [](const Job& a, const Job& b) { return a.plan.side > b.plan.side; });
     const bool asRuns = target_ != nullptr;
-    // The rasteriser keeps no state between calls; each job touches only its own.
+    // The rasteriser keeps no state between calls; each job touches only its own. The one thing
+    // its surfaces share is SDL's pixel format of each kind, made for the first and freed with
+    // the last under SDL's own lock: held here, the helpers only ever find them made.
+    const std::array<SDL_PixelFormat*, 2> formats{SDL_AllocFormat(SDL_PIXELFORMAT_ABGR8888),
+                                                  SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888)};
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
@@ -420,6 +424,8 @@ size_t SdlPainter::prepareSprites(const std::vector<SpriteUse>& uses) {
     work();
     for (auto& t : threads) t.join();
 #endif
+    for (SDL_PixelFormat* f : formats)
+        if (f) SDL_FreeFormat(f);
     for (Job& j : jobs) addRaster(j.key, j.plan.cacheKey, std::move(j.raster));
     return jobs.size();
 }
