@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio.h"
@@ -80,6 +81,11 @@ class SdlBackend : public Backend {
   public:
     bool open(const BackendOptions& o) {
         keepLargeBlocksApart();
+#ifndef __EMSCRIPTEN__
+        // fontconfig reads its configuration and font cache (10-20 ms) while SDL brings up
+        // the display; the first text waits for it only if it is not done by then.
+        std::jthread fontLookup([] { sdl::gameFont(); });
+#endif
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             log::error(fmt::format("No video: {0}", SDL_GetError()));
             return false;
