@@ -236,7 +236,9 @@ class Animator : public Component {
     bool conditionsHold(const anim::Transition& t, double prevNorm, double norm) const;
     double normalizedAt(double t) const;
     GameObject* part(const std::string& path);
-    float baseOf(size_t curve, GameObject* obj, anim::Property p, float current);
+    struct CurveBinding;
+    float baseOf(CurveBinding& b, GameObject* obj, anim::Property p, float current);
+    void forgetBases();
     void warnOnce(const std::string& key, const std::string& text);
     const anim::State* state() const;
 
@@ -254,11 +256,19 @@ class Animator : public Component {
     // controller is held so that its clips stay where they are.
     std::shared_ptr<const anim::Controller> curveCtrl_;
     const anim::Clip* curveClip_ = nullptr;
-    std::vector<Ref<GameObject>> curveParts_;
-    // Per curve of that clip: where its rest value sits in bases_ (-1: not looked up yet) and
-    // the pair of keys it sampled last.
-    std::vector<int> curveBase_;
-    std::vector<uint32_t> curveKey_;
+    struct CurveBinding {
+        // While nothing below this object was freed or moved away (`boundLosses_`), a part
+        // found under it is still there: it is used without asking its handle.
+        GameObject* part = nullptr;
+        bool under = false;  // `part` was this object or below it when bound
+        int base = -1;       // where its rest value sits in bases_; -1: not looked up
+        const GameObject* baseFor = nullptr;  // the part `base` was found for
+        uint32_t key = 0;                     // the pair of keys it sampled last
+        Ref<GameObject> ref;
+    };
+    std::vector<CurveBinding> curves_;
+    uint32_t boundLosses_ = 0;
+    bool bound_ = false;
     std::vector<BaseValue> bases_;
     bool registered_ = false;
 };

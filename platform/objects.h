@@ -79,6 +79,9 @@ inline uint64_t transformChanges = 0;
 // whether they are enabled (adding, removing, enabling, re-parenting), so that a lookup up the
 // parent chain can be remembered until the next such change.
 inline uint64_t structureChanges = 0;
+// Counts every object marked for destruction and every component destroyed, so that a list of
+// handles can tell that none of its objects may have gone since it last looked.
+inline uint64_t destroyMarks = 0;
 // A dense number for each dynamic component type, given when a component is attached.
 int componentKind(const std::type_info& t);
 // Where a T sits inside each kind of component: filled on first use by a dynamic_cast, so a
@@ -248,6 +251,9 @@ class GameObject {
     // Any descendant by name, depth first.
     GameObject* findDescendant(std::string_view name, bool includeInactive = true) const;
     bool isChildOf(const GameObject* ancestor) const;
+    // Changes whenever an object below this one is freed or moved out from under it, so that a
+    // holder of plain pointers to its descendants can tell they all still stand.
+    uint32_t subtreeLosses() const { return subtreeLosses_; }
     int siblingIndex() const;
     void setSiblingIndex(int index);
 
@@ -312,6 +318,9 @@ class GameObject {
     void propagateActive(bool parentActive);
     void activateComponents();
     void deactivateComponents();
+    void noteLossBelow() {
+        for (GameObject* p = parent_; p; p = p->parent_) ++p->subtreeLosses_;
+    }
 
     World* world_;
     Lifetime life_;
@@ -322,6 +331,7 @@ class GameObject {
     bool activeInHierarchy_ = false;
     bool pendingDestroy_ = false;
     bool keepAcrossScenes_ = false;
+    uint32_t subtreeLosses_ = 0;
     Vec2 localPos_{};
     float localRot_ = 0;
     Vec2 localScale_{1, 1};

@@ -92,6 +92,57 @@ TEST_F(SightRegions, WalkerVanishingInsideDropsTheFlagOfBothFlagRegions) {
     EXPECT_TRUE(three.animator->getBool("Attack"));
 }
 
+// However a listed walker drops out, the next frame lists the others as they entered, and
+// one that was already dying when it walked in goes too.
+TEST_F(SightRegions, EachWayOfDroppingOutLeavesTheOthersListedInEntryOrder) {
+    using Drop = void (*)(eng::World&, Zombie*);
+    struct Case {
+        const char* name;
+        Drop drop;
+    } cases[] = {
+        {"destroyed", [](eng::World& w, Zombie* z) { w.destroy(&z->gameObject()); }},
+        {"its walker part removed", [](eng::World& w, Zombie* z) { w.destroy(z); }},
+        {"dead", [](eng::World&, Zombie* z) { z->alive = false; }},
+        {"dying", [](eng::World&, Zombie* z) { z->dying = true; }},
+        {"charmed", [](eng::World&, Zombie* z) { z->debuff.魅惑 = true; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto one = shooter<DetectZombieRegion>({0, 0}, 1, false);
+        auto three = shooter<DetectZombie3Row>({0, 4}, 1, false, {1, 9});
+        frames(2);
+        std::vector<Zombie*> zs;
+        for (int i = 0; i < 4; ++i) zs.push_back(walker({1.5f + 0.5f * float(i), 0}, 1));
+        frames(2);
+        auto* region = one.regionObj->getComponent<DetectZombieRegion>();
+        auto* wide = three.regionObj->getComponent<DetectZombie3Row>();
+        ASSERT_EQ(region->zombiesInRegion.size(), 4u);
+        ASSERT_EQ(wide->zombiesInRange.size(), 4u);
+
+        c.drop(*world, zs[1]);
+        frames(2);  // a removed part goes at the end of its frame
+        std::vector<eng::GameObject*> listed;
+        for (auto& r : region->zombiesInRegion) listed.push_back(r.get());
+        EXPECT_EQ(listed, (std::vector<eng::GameObject*>{&zs[0]->gameObject(), &zs[2]->gameObject(),
+                                                         &zs[3]->gameObject()}));
+        EXPECT_EQ(wide->zombiesInRange.size(), 3u);
+        EXPECT_TRUE(one.animator->getBool("Attack"));
+
+        auto* late = walker({4, 0}, 1);
+        late->dying = true;
+        frames(3);
+        EXPECT_EQ(region->zombiesInRegion.size(), 3u);
+        EXPECT_EQ(wide->zombiesInRange.size(), 3u);
+
+        for (auto* z : zs)
+            if (eng::Ref<Zombie>(z)) world->destroy(&z->gameObject());
+        world->destroy(&late->gameObject());
+        world->destroy(&one.plant->gameObject());
+        world->destroy(&three.plant->gameObject());
+        frames(1);
+    }
+}
+
 TEST_F(SightRegions, CharmedWalkersAreNeverDetected) {
     auto one = shooter<DetectZombieRegion>({0, 0}, 0, false);
     frames(2);

@@ -43,7 +43,7 @@ class Zombie : public eng::Component {
     bool 一类防具完全破损已经切换 = false;
     bool 二类半破损已经切换 = false;
     bool 二类完全破损已经切换 = false;
-    bool alive = true;
+    WalkerFlag alive = true;
     int32_t 攻击力 = 50;
     eng::Ref<Plant> attackPlant;
     eng::Ref<Zombie> attackZombie;
@@ -66,7 +66,7 @@ class Zombie : public eng::Component {
     bool isEating = false;
     eng::Ref<eng::GameObject> zombieForestSlider;
     eng::Ref<eng::GameObject> 正在啃咬目标;
-    bool dying = false;
+    WalkerFlag dying = false;
     std::vector<std::string> DoorSprite;  // entries 1 and 2: the damaged looks
     std::vector<eng::Ref<eng::GameObject>> 铁门僵尸啃咬显示的;
     std::vector<eng::Ref<eng::GameObject>> 铁门僵尸行走显示的;

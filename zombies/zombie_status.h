@@ -3,12 +3,14 @@
 // Plain values; the walker's status operations change them.
 #include <cstdint>
 
+#include "zombies/walker_flag.h"
+
 struct 僵尸debuff {
-    float 减速 = 0;     // length of the last slow; stays set after the slow ends
-    int32_t 中毒 = 0;   // poison layers, never below 0
-    bool 魅惑 = false;  // fights for the player
-    bool 狂暴 = false;  // berserk
-    bool 冻结 = false;  // declared; nothing reads it yet
+    float 减速 = 0;           // length of the last slow; stays set after the slow ends
+    int32_t 中毒 = 0;         // poison layers, never below 0
+    WalkerFlag 魅惑 = false;  // fights for the player
+    bool 狂暴 = false;        // berserk
+    bool 冻结 = false;        // declared; nothing reads it yet
 };
 
 struct 僵尸buff {

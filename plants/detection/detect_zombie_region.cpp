@@ -17,6 +17,8 @@ bool isStale(eng::GameObject* obj) {
     return !z || !z->alive || z->dying || z->debuff.魅惑;
 }
 
+uint64_t staleMark() { return eng::detail::destroyMarks + walker_flags::changes; }
+
 Plant* owningPlant(const eng::Ref<eng::GameObject>& myPlant, const eng::GameObject& region) {
     if (auto* p = myPlant.get()) return p->getComponent<Plant>();
     return region.getComponentInParent<Plant>();
@@ -99,10 +101,16 @@ void DetectZombieRegion::重新计算区域() {
     if (auto* box = myCollider.get()) box->setEnabled(false);
     if (!isTriggerAttack) StopAttack();
     zombiesInRegion.clear();
+    listed_.clear();
     if (auto* box = myCollider.get()) box->setEnabled(true);
 }
 
 bool DetectZombieRegion::pruneStale() {
+    // Each frame and at every walker that enters: the whole list only when something changed.
+    const uint64_t mark = detection::staleMark();
+    if (mark == prunedMark_ && !mayHoldStale_) return false;
+    prunedMark_ = mark;
+    mayHoldStale_ = false;
     auto before = zombiesInRegion.size();
     std::erase_if(zombiesInRegion,
                   [](const eng::Ref<eng::GameObject>& r) { return detection::isStale(r.get()); });
@@ -120,8 +128,17 @@ void DetectZombieRegion::onTriggerEnter(eng::Collider& other) {
     if (!z || !IsZombieInRow(z) || z->debuff.魅惑) return;
     pruneStale();
     eng::Ref<eng::GameObject> ref(obj);
-    if (std::find(zombiesInRegion.begin(), zombiesInRegion.end(), ref) == zombiesInRegion.end())
+    if (!listed_.count(obj) ||
+        std::find(zombiesInRegion.begin(), zombiesInRegion.end(), ref) == zombiesInRegion.end()) {
         zombiesInRegion.push_back(ref);
+        listed_.insert(obj);
+        if (detection::isStale(obj)) mayHoldStale_ = true;
+    }
+    if (listed_.size() > 2 * zombiesInRegion.size() + 32) {
+        listed_.clear();
+        for (auto& r : zombiesInRegion)
+            if (auto* o = r.get()) listed_.insert(o);
+    }
     if (!isTriggerAttack) TriggerAttack();
 }
 
@@ -189,6 +206,10 @@ void DetectZombie3Row::start() {
 void DetectZombie3Row::setAttack(bool on) { setAttackFlag(plant(), on); }
 
 void DetectZombie3Row::pruneStale() {
+    const uint64_t mark = detection::staleMark();
+    if (mark == prunedMark_ && !mayHoldStale_) return;
+    prunedMark_ = mark;
+    mayHoldStale_ = false;
     bool dropped = false;
     for (auto it = refs_.begin(); it != refs_.end();) {
         auto* obj = it->get();
@@ -213,7 +234,10 @@ void DetectZombie3Row::onTriggerEnter(eng::Collider& other) {
     auto* p = plant();
     if (!z || !p || z->pos_row < p->row - 1 || z->pos_row > p->row + 1) return;
     pruneStale();
-    if (zombiesInRange.insert(obj).second) refs_.emplace_back(obj);
+    if (zombiesInRange.insert(obj).second) {
+        refs_.emplace_back(obj);
+        if (detection::isStale(obj)) mayHoldStale_ = true;
+    }
     if (zombiesInRange.size() == 1) setAttack(true);
 }
 

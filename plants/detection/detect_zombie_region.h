@@ -4,6 +4,7 @@
 // the attack does.
 #include <cstdint>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/animation.h"
@@ -19,6 +20,10 @@ namespace detection {
 constexpr float kLawnRightEdge = 5.3f;
 // A listed walker that can no longer decide anything: gone, dead or dying, or charmed.
 bool isStale(eng::GameObject* obj);
+// Moves whenever a listed walker may have turned stale (an object or component destroyed, a
+// walker's life, dying or charm changed): a list checked at one value needs no look until the
+// next.
+uint64_t staleMark();
 // The owning plant: `myPlant` when set, else the nearest plant on this object or above it.
 Plant* owningPlant(const eng::Ref<eng::GameObject>& myPlant, const eng::GameObject& region);
 }  // namespace detection
@@ -68,6 +73,13 @@ class DetectZombieRegion : public eng::Component {
     void resizeBox();
     void restartBox();
     eng::Routine 重复攻击();
+
+  private:
+    // Every listed object that is still alive (and maybe some that left): one not in it is new,
+    // so a crowd walking in is listed without a search of the list per walker.
+    std::unordered_set<const eng::GameObject*> listed_;
+    uint64_t prunedMark_ = UINT64_MAX;  // staleMark() when the list was last found all live
+    bool mayHoldStale_ = true;          // an entry was stale when it was listed
 };
 
 // A short-range box whose size comes with the template; never resized.
@@ -104,5 +116,7 @@ class DetectZombie3Row : public eng::Component {
 
   private:
     std::vector<eng::Ref<eng::GameObject>> refs_;  // the set's objects, to tell the gone ones
+    uint64_t prunedMark_ = UINT64_MAX;             // as in DetectZombieRegion
+    bool mayHoldStale_ = true;
     void setAttack(bool on);
 };

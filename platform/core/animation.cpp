@@ -1,6 +1,7 @@
 // The Animator: plays controller states, writes clip curves onto rig parts, fires key frames.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "platform/animation.h"
@@ -42,12 +43,32 @@ void Animator::setController(std::shared_ptr<const anim::Controller> c) {
     if (ctrl_)
         for (auto& p : ctrl_->parameters) values_.push_back(p.defaultValue);
     parts_.clear();
-    bases_.clear();
+    forgetBases();
     restart();
 }
 
+namespace {
+// Asked on every parameter and state call: compared in place, from the end, where keys of one
+// folder differ.
+bool sameKey(const std::string& a, const std::string& b) {
+    size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    for (; n >= 8; n -= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, p + n - 8, 8);
+        std::memcpy(&y, q + n - 8, 8);
+        if (x != y) return false;
+    }
+    for (; n > 0; --n)
+        if (p[n - 1] != q[n - 1]) return false;
+    return true;
+}
+}  // namespace
+
 const anim::Controller* Animator::controllerData() {
-    if (!loaded_ || loadedKey_ != controller) {
+    if (!loaded_ || !sameKey(loadedKey_, controller)) {
         std::string key = controller;
         setController(key.empty() ? nullptr : anim::loadController(key));
         controller = loadedKey_ = key;  // a missing controller keeps its key, for messages
@@ -254,24 +275,35 @@ void Animator::onDisable() {
                 break;
         }
     }
-    bases_.clear();
+    forgetBases();
 }
 
-float Animator::baseOf(size_t curve, GameObject* obj, Property p, float current) {
+float Animator::baseOf(CurveBinding& b, GameObject* obj, Property p, float current) {
+    // The entry found for this very part last time, with nothing below freed since.
+    if (b.base >= 0 && b.baseFor == obj && static_cast<size_t>(b.base) < bases_.size())
+        return bases_[static_cast<size_t>(b.base)].value;
     // A live part has at most one entry, so the remembered one is the one a search would find.
-    int& at = curveBase_[curve];
-    if (at >= 0 && static_cast<size_t>(at) < bases_.size()) {
-        const BaseValue& b = bases_[static_cast<size_t>(at)];
-        if (b.part == obj && b.property == p) return b.value;
+    if (b.base >= 0 && static_cast<size_t>(b.base) < bases_.size()) {
+        const BaseValue& e = bases_[static_cast<size_t>(b.base)];
+        if (e.part == obj && e.property == p) {
+            b.baseFor = b.under ? obj : nullptr;
+            return e.value;
+        }
     }
+    b.baseFor = b.under ? obj : nullptr;
     for (size_t i = 0; i < bases_.size(); ++i)
         if (bases_[i].part == obj && bases_[i].property == p) {
-            at = static_cast<int>(i);
+            b.base = static_cast<int>(i);
             return bases_[i].value;
         }
-    at = static_cast<int>(bases_.size());
+    b.base = static_cast<int>(bases_.size());
     bases_.push_back({Ref<GameObject>(obj), p, current});
     return current;
+}
+
+void Animator::forgetBases() {
+    bases_.clear();
+    for (auto& b : curves_) b.baseFor = nullptr;
 }
 
 void Animator::applyPose() {
@@ -285,19 +317,33 @@ void Animator::applyPose() {
     if (curveCtrl_ != ctrl_ || curveClip_ != &c) {
         curveCtrl_ = ctrl_;
         curveClip_ = &c;
-        curveParts_.assign(c.curves.size(), {});
-        curveBase_.assign(c.curves.size(), -1);
-        curveKey_.assign(c.curves.size(), 0);
+        curves_.assign(c.curves.size(), {});
+        bound_ = false;
+    }
+    GameObject& root = gameObject();
+    auto below = [&root](const GameObject* o) { return o && (o == &root || o->isChildOf(&root)); };
+    if (!bound_ || boundLosses_ != root.subtreeLosses()) {
+        for (auto& b : curves_) {
+            b.part = b.ref.get();
+            b.under = below(b.part);
+            b.baseFor = nullptr;
+        }
+        boundLosses_ = root.subtreeLosses();
+        bound_ = true;
     }
     for (size_t ci = 0; ci < c.curves.size(); ++ci) {
         const auto& curve = c.curves[ci];
-        GameObject* o = curveParts_[ci].get();
+        CurveBinding& b = curves_[ci];
+        GameObject* o = b.under ? b.part : b.ref.get();
         if (!o || o->destroyed()) {
             o = part(curve.path);
-            curveParts_[ci] = Ref<GameObject>(o);
+            b.ref = Ref<GameObject>(o);
+            b.part = o;
+            b.under = below(o);
+            b.baseFor = nullptr;
         }
         if (!o) continue;
-        float v = curve.sample(t, curveKey_[ci]);
+        float v = curve.sample(t, b.key);
         bool colour = curve.property >= Property::ColorR;
         Drawable* d = colour ? o->getComponent<Drawable>() : nullptr;
         if (colour && !d) {
@@ -308,7 +354,7 @@ void Animator::applyPose() {
         }
         auto set = [&](float current, auto write) {
             if (!curve.relative) return write(v);
-            float base = baseOf(ci, o, curve.property, current);
+            float base = baseOf(b, o, curve.property, current);
             bool additive = curve.property == Property::PositionX ||
                             curve.property == Property::PositionY ||
                             curve.property == Property::Rotation;

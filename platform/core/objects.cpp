@@ -241,6 +241,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
     };
     take(parent_ ? parent_->children_ : world_->roots_);
     if (!self) return;
+    noteLossBelow();
     parent_ = parent;
     (parent ? parent->children_ : world_->roots_).push_back(std::move(self));
     Canvas::hierarchyChanged(*this);  // and the ones it joins

@@ -66,6 +66,7 @@ void World::destroy(GameObject* obj, double delay) {
         return;
     }
     obj->pendingDestroy_ = true;
+    ++detail::destroyMarks;
     Canvas::hierarchyChanged(*obj);
     pendingDestroy_.emplace_back(obj);
 }
@@ -78,6 +79,7 @@ void World::destroy(Component* c) {
 void World::destroyImmediate(GameObject* obj) {
     if (!obj) return;
     obj->pendingDestroy_ = true;
+    ++detail::destroyMarks;
     Canvas::hierarchyChanged(*obj);
     destroyTree(obj);
 }
@@ -85,6 +87,7 @@ void World::destroyImmediate(GameObject* obj) {
 void World::destroyTree(GameObject* obj, std::vector<GameObject*>* unlinkLater) {
     Ref<GameObject> alive(obj);
     obj->pendingDestroy_ = true;
+    ++detail::destroyMarks;
     Canvas::hierarchyChanged(*obj);
     // Disable hooks first (children with it), then destroy hooks, then free.
     obj->propagateActive(false);
@@ -96,6 +99,7 @@ void World::destroyTree(GameObject* obj, std::vector<GameObject*>* unlinkLater) 
         stack.pop_back();
         all.push_back(o);
         o->pendingDestroy_ = true;
+        ++detail::destroyMarks;
         for (auto& ch : o->children_) stack.push_back(ch.get());
     }
     for (GameObject* o : all) {
@@ -103,6 +107,7 @@ void World::destroyTree(GameObject* obj, std::vector<GameObject*>* unlinkLater) 
             Component* c = o->components_[i].get();
             if (c->destroyed_) continue;
             c->destroyed_ = true;
+            ++detail::destroyMarks;
             ++detail::structureChanges;
             stopRoutines(c);
             if (c->awoken_) c->onDestroy();
@@ -113,6 +118,7 @@ void World::destroyTree(GameObject* obj, std::vector<GameObject*>* unlinkLater) 
         o->life_.end();
         ++endedLives_;
     }
+    obj->noteLossBelow();
     if (unlinkLater) {
         unlinkLater->push_back(obj);
         return;
@@ -144,6 +150,7 @@ void World::flushDestroyed() {
         Component* comp = c.get();
         if (!comp) continue;
         comp->destroyed_ = true;
+        ++detail::destroyMarks;
         ++detail::structureChanges;
         stopRoutines(comp);
         if (comp->enabledCalled_) {
