@@ -112,7 +112,11 @@ TEST_F(SightRegions, EachWayOfDroppingOutLeavesTheOthersListedInEntryOrder) {
         auto three = shooter<DetectZombie3Row>({0, 4}, 1, false, {1, 9});
         frames(2);
         std::vector<Zombie*> zs;
-        for (int i = 0; i < 4; ++i) zs.push_back(walker({1.5f + 0.5f * float(i), 0}, 1));
+        std::vector<eng::Ref<eng::GameObject>> made;  // a dropped walker may be freed
+        for (int i = 0; i < 4; ++i) {
+            zs.push_back(walker({1.5f + 0.5f * float(i), 0}, 1));
+            made.emplace_back(&zs.back()->gameObject());
+        }
         frames(2);
         auto* region = one.regionObj->getComponent<DetectZombieRegion>();
         auto* wide = three.regionObj->getComponent<DetectZombie3Row>();
@@ -134,8 +138,8 @@ TEST_F(SightRegions, EachWayOfDroppingOutLeavesTheOthersListedInEntryOrder) {
         EXPECT_EQ(region->zombiesInRegion.size(), 3u);
         EXPECT_EQ(wide->zombiesInRange.size(), 3u);
 
-        for (auto* z : zs)
-            if (eng::Ref<Zombie>(z)) world->destroy(&z->gameObject());
+        for (auto& r : made)
+            if (auto* o = r.get()) world->destroy(o);
         world->destroy(&late->gameObject());
         world->destroy(&one.plant->gameObject());
         world->destroy(&three.plant->gameObject());
