@@ -230,7 +230,6 @@ void BM_BattleDraw(benchmark::State& state) {
     auto* painter = dynamic_cast<eng::sdl::SdlPainter*>(&canvas->painter());
     const size_t rasterised = painter ? painter->rasterisations() : 0;
     const size_t turnedBefore = painter ? painter->turnedCache().made() : 0;
-    const auto coverBefore = painter ? painter->coverStats() : eng::sdl::SdlPainter::CoverStats{};
     std::vector<double> ms;
     int sinceRewind = 0;
     for (auto _ : state) {
@@ -260,14 +259,6 @@ void BM_BattleDraw(benchmark::State& state) {
         state.counters["turned_MB"] = double(turned.bytes()) / double(1 << 20);
         state.counters["turned_new"] = benchmark::Counter(double(turned.made() - turnedBefore),
                                                           benchmark::Counter::kAvgIterations);
-        // The lawn drawn again by restoring what was drawn over it: the share of the frame
-        // restored, in per cent.
-        const auto& cover = painter->coverStats();
-        const double restores = double(cover.restored - coverBefore.restored);
-        if (restores > 0)
-            state.counters["cover_restored_pct"] =
-                100.0 * double(cover.restoredPixels - coverBefore.restoredPixels) /
-                (restores * 1920.0 * 1080.0);
     }
 }
 BENCHMARK(BM_BattleDraw)

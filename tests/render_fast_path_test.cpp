@@ -237,63 +237,6 @@ TEST_F(FastSpritePath, TextsDrawWhatTheRendererDrew) {
     }
 }
 
-// A canvas that keeps its frame draws a lawn that covers the whole frame again by restoring
-// only what was drawn over it: frame after frame, the same pixels as drawing it whole.
-TEST_F(FastSpritePath, AKeptFrameRestoresOnlyWhatWasDrawnOverItsCover) {
-    std::ofstream(dir / "Sprites/Test/Lawn.svg")
-        << R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="320" height="200">
-  <defs><linearGradient id="l" x1="0%" y1="0%" x2="100%" y2="100%">
-    <stop offset="0%" stop-color="#2a7a20"/><stop offset="100%" stop-color="#b0d040"/>
-  </linearGradient></defs>
-  <rect width="320" height="200" fill="url(#l)"/>
-  <circle cx="100" cy="80" r="50" fill="#6b4a20"/><rect x="200" y="20" width="90" height="150"
-  fill="#d0e090" stroke="#203010" stroke-width="5"/>
-  <rect x="250" y="130" width="20" height="20" fill="#102008"/></svg>)svg";
-    const std::string_view lawn = "Sprites/Test/Lawn", badge = "Sprites/Test/Badge";
-    // Each kind of drawing on a band of its own, far enough from the others that no tile of
-    // the frame is marked by two kinds.
-    const float W = 640, H = 400;
-    auto frame = [&](Painter& p, int i) {
-        // As a battle asks before drawing its lawn.
-        EXPECT_TRUE(
-            p.spriteCoversFrame(lawn, {W / 2, H / 2}, {W, H}, 0, Color::white(), false, false));
-        p.drawSprite(lawn, {W / 2, H / 2}, {W, H}, 0, Color::white());
-        const float dx = float(i) * 23.5f;
-        p.drawSprite(badge, {50 + dx, 30}, {80, 48}, 0, Color::white());
-        p.drawSprite(badge, {300 - dx, 110}, {110, 22}, 30 + float(i) * 17, {1, 0.6f, 0.4f, 0.8f});
-        if (i % 2 == 0) p.drawSprite(badge, {200, 170}, {82, 47}, 0, Color::white(), true);
-        p.fillRect({dx, 220, 40, 20}, {0.1f, 0.2f, 0.9f, 0.5f});
-        TextStyle st;
-        st.sizePx = 20;
-        p.drawText("阳光 " + std::to_string(50 * i), st, {10 + dx, 265, 200, 30});
-        p.drawSpritePart(badge, {0, 0, 0.5f, 1}, {300 - dx, 330, 40, 48}, Color::white());
-        p.pushClip({480, 40, 60, 40});
-        p.drawSprite(badge, {490 + dx, 60}, {80, 48}, 0, Color::white());
-        p.popClip();
-        if (i == 2) p.blurRegion({480, 250, 80, 60}, 3);
-    };
-    Frame whole(int(W), int(H), true), kept(int(W), int(H), true);
-    kept.painter->setFrameKept(true);
-    const int frames = 6;
-    for (int i = 0; i < frames; ++i) {
-        SCOPED_TRACE(testing::Message() << "frame " << i);
-        frame(*whole.painter, i);
-        frame(*kept.painter, i);
-        SDL_RenderFlush(whole.renderer);
-        SDL_RenderFlush(kept.renderer);
-        Comparison c = compare(whole, kept);
-        EXPECT_EQ(c.differing, 0) << c.where;
-    }
-    const auto& stats = kept.painter->coverStats();
-    EXPECT_EQ(stats.whole, 1u);
-    EXPECT_EQ(stats.restored, size_t(frames - 1));
-    EXPECT_LT(stats.restoredPixels, uint64_t(frames - 1) * uint64_t(W * H) / 2);
-    // Another target starts again from a whole cover.
-    kept.painter->setTarget(kept.surface);
-    frame(*kept.painter, 0);
-    EXPECT_EQ(stats.whole, 2u);
-}
-
 // A sprite drawn at a new size every frame (a caption's zoom, the moon's pulsing glow) is
 // rasterised at a few exact sizes, then at sizes snapped to steps of about 1 %: each frame lands
 // within 1 % of the box asked (plus the pixel the raster rounds to), turned ones included. What

@@ -13,9 +13,7 @@ namespace {
 class Canvas : public SoftwareCanvas {
   public:
     Canvas(SDL_Surface* s, SDL_Renderer* r)
-        : surface_(s), renderer_(r), painter_(std::make_unique<sdl::SdlPainter>(r, s)) {
-        painter_->setFrameKept(true);  // only the painter draws into the surface
-    }
+        : surface_(s), renderer_(r), painter_(std::make_unique<sdl::SdlPainter>(r, s)) {}
     ~Canvas() override {
         painter_.reset();
         SDL_DestroyRenderer(renderer_);

@@ -205,71 +205,6 @@ void SdlPainter::setTarget(SDL_Surface* target) {
     const bool argb = target && (target->format->format == SDL_PIXELFORMAT_ARGB8888 ||
                                  target->format->format == SDL_PIXELFORMAT_RGB888);
     target_ = exactSizes_ && argb && !SDL_MUSTLOCK(target) ? target : nullptr;
-    keptSerial_ = 0;
-}
-
-void SdlPainter::setFrameKept(bool on) {
-    keepsFrame_ = on;
-    keptSerial_ = 0;
-}
-
-void SdlPainter::markDrawn(float x0, float y0, float x1, float y1) {
-    if (!keptSerial_) return;
-    const PixelTarget t = pixelTarget();
-    // Cut to the clip as floats: far away marks nothing, not a number the whole clip.
-    const float fx0 = std::max(float(t.clipX0), std::floor(x0)),
-                fy0 = std::max(float(t.clipY0), std::floor(y0));
-    const float fx1 = std::min(float(t.clipX1), std::ceil(x1)),
-                fy1 = std::min(float(t.clipY1), std::ceil(y1));
-    if (!(fx0 < fx1) || !(fy0 < fy1)) return;
-    const int tx0 = int(fx0) / kTileW, tx1 = (int(fx1) + kTileW - 1) / kTileW;
-    const int ty0 = int(fy0) / kTileH, ty1 = (int(fy1) + kTileH - 1) / kTileH;
-    for (int ty = ty0; ty < ty1; ++ty)
-        std::fill_n(drawnTiles_.begin() + long(ty) * tilesX_ + tx0, tx1 - tx0, uint8_t(1));
-}
-
-bool SdlPainter::isCover(const Entry& e, int x, int y, Modulation mod, bool flipX,
-                         bool flipY) const {
-    const std::array<int64_t, 5> asked{int64_t(e.serial), x, y, target_->w, target_->h};
-    return keepsFrame_ && clips_.empty() && mod.identity() && !flipX && !flipY && coverAnswer_ &&
-           asked == coverAsked_;
-}
-
-void SdlPainter::drawCover(const Entry& e, int x, int y) {
-    SDL_RenderFlush(r_);
-    const PixelTarget whole = pixelTarget();
-    if (keptSerial_ == e.serial && keptX_ == x && keptY_ == y) {
-        // Each stretch of drawn tiles along a row of tiles, restored from the cover's runs.
-        ++coverStats_.restored;
-        for (int ty = 0; ty < tilesY_; ++ty) {
-            const uint8_t* row = drawnTiles_.data() + size_t(ty) * size_t(tilesX_);
-            for (int tx = 0; tx < tilesX_;) {
-                if (!row[tx]) {
-                    ++tx;
-                    continue;
-                }
-                const int from = tx;
-                while (tx < tilesX_ && row[tx]) ++tx;
-                PixelTarget t = whole;
-                t.clipX0 = from * kTileW;
-                t.clipX1 = std::min(whole.clipX1, tx * kTileW);
-                t.clipY0 = ty * kTileH;
-                t.clipY1 = std::min(whole.clipY1, (ty + 1) * kTileH);
-                e.spans->blit(t, x, y, {}, false, false);
-                coverStats_.restoredPixels += uint64_t(t.clipX1 - t.clipX0) * (t.clipY1 - t.clipY0);
-            }
-        }
-    } else {
-        ++coverStats_.whole;
-        e.spans->blit(whole, x, y, {}, false, false);
-        keptSerial_ = e.serial;
-        keptX_ = x;
-        keptY_ = y;
-        tilesX_ = (target_->w + kTileW - 1) / kTileW;
-        tilesY_ = (target_->h + kTileH - 1) / kTileH;
-        drawnTiles_.resize(size_t(tilesX_) * size_t(tilesY_));
-    }
-    std::fill(drawnTiles_.begin(), drawnTiles_.end(), uint8_t(0));
 }
 
 void SdlPainter::setTurnedBudget(size_t bytes) {
@@ -621,21 +556,6 @@ void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Co
                     dst.y < target_->h + margin && dst.y + th > -margin;
         if (!near) return;
     }
-    if (target_ && ownSize && upright && e->spans &&
-        isCover(*e, int(dst.x), int(dst.y), mod, flipX, flipY)) {
-        drawCover(*e, int(dst.x), int(dst.y));
-        ++directBlits_;
-        return;
-    }
-    if (keptSerial_) {
-        // Every path below draws inside the sprite's box, or the circle around it when turned
-        // (the turned copies' boxes and SDL's both fit in it), give or take the rounding of
-        // its corner.
-        const float w = std::max(sz.x, float(tw)), h = std::max(sz.y, float(th));
-        const float r = upright ? 0.f : 0.5f * std::hypot(w, h);
-        const float hx = upright ? w / 2 : r, hy = upright ? h / 2 : r;
-        markDrawn(c.x - hx - 2, c.y - hy - 2, c.x + hx + 2, c.y + hy + 2);
-    }
     if (ownSize && upright && e->spans) {
         SDL_RenderFlush(r_);  // whatever the renderer still holds goes below
         e->spans->blit(pixelTarget(), int(dst.x), int(dst.y), mod, flipX, flipY);
@@ -760,7 +680,6 @@ void SdlPainter::drawSpritePart(std::string_view key, Rect src, Rect dst, Color 
                std::max(1, int(std::lround(src.w * tw))),
                std::max(1, int(std::lround(src.h * th)))};
     SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
-    markDrawn(dst.x - 1, dst.y - 1, dst.x + dst.w + 1, dst.y + dst.h + 1);
     if (blitPart(*e, s, d, tint)) return;
     SDL_Texture* t = spriteTexture(key, *e);
     if (!t) return;
@@ -796,7 +715,6 @@ void SdlPainter::fillRect(Rect px, Color c) {
     SDL_SetRenderDrawBlendMode(r_, c.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
     SDL_FRect f{px.x, px.y, px.w, px.h};
-    markDrawn(px.x - 1, px.y - 1, px.x + px.w + 1, px.y + px.h + 1);
     SDL_RenderFillRectF(r_, &f);
 }
 
@@ -1023,8 +941,6 @@ void SdlPainter::drawText(std::string_view utf8, const TextStyle& st, Rect box) 
         // Whole pixels keep glyph edges sharp.
         SDL_Rect dst{int(std::lround(box.x + run.pos.x)), int(std::lround(y + run.pos.y)), e->w,
                      e->h};
-        markDrawn(float(dst.x), float(dst.y), float(dst.x) + float(dst.w),
-                  float(dst.y) + float(dst.h));
         if (target_ && e->spans) {
             SDL_RenderFlush(r_);  // whatever the renderer still holds goes below
             e->spans->blit(pixelTarget(), dst.x, dst.y,

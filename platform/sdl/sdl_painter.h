@@ -55,17 +55,6 @@ class SdlPainter : public Painter, private richtext::Metrics {
     void setTarget(SDL_Surface* target);
     // Sends whatever the painter still holds to the renderer: before a present or a read-back.
     void flush();
-    // The target keeps what this painter drew until it draws again (nothing else writes it
-    // between frames): a sprite that covers the whole frame, drawn again where it was, then
-    // only restores what was drawn over it since.
-    void setFrameKept(bool on);
-    // Full-frame covers drawn whole, and drawn again by restoring only what was drawn over them
-    // (with the pixels restored), since creation.
-    struct CoverStats {
-        size_t whole = 0, restored = 0;
-        uint64_t restoredPixels = 0;
-    };
-    const CoverStats& coverStats() const { return coverStats_; }
 
     // Texture memory kept for sprites and texts (bytes); older entries go first.
     void setBudget(size_t spriteBytes, size_t textBytes);
@@ -173,11 +162,6 @@ class SdlPainter : public Painter, private richtext::Metrics {
     // renderer would draw; false leaves it to the renderer.
     bool blitPart(const Entry& e, const SDL_Rect& s, const SDL_FRect& d, Color tint);
     PixelTarget pixelTarget() const;
-    // With the frame kept: a box of pixels [x0, x1) x [y0, y1) may have been written.
-    void markDrawn(float x0, float y0, float x1, float y1);
-    // The full-frame cover e, drawn at (x, y) whole or by restoring what was drawn over it.
-    void drawCover(const Entry& e, int x, int y);
-    bool isCover(const Entry& e, int x, int y, Modulation mod, bool flipX, bool flipY) const;
     // Where the accelerated renderer draws a sprite: whole pixels where it is at its own size.
     SDL_FRect textureDestination(const Entry& e, Vec2 centerPx, Vec2 sizePx) const;
     bool textureCoversFrame(std::string_view key, Vec2 centerPx, Vec2 sizePx, float rotationDeg,
@@ -201,15 +185,6 @@ class SdlPainter : public Painter, private richtext::Metrics {
     uint64_t serials_ = 0;
     std::array<int64_t, 5> coverAsked_{};  // spriteCoversFrame's last question and answer
     bool coverAnswer_ = false;
-    // The cover last drawn into a kept frame (serial 0: none), and the tiles of the frame drawn
-    // over since: every pixel outside them is still the cover's.
-    bool keepsFrame_ = false;
-    uint64_t keptSerial_ = 0;
-    int keptX_ = 0, keptY_ = 0;
-    static constexpr int kTileW = 32, kTileH = 16;
-    int tilesX_ = 0, tilesY_ = 0;
-    std::vector<uint8_t> drawnTiles_;
-    CoverStats coverStats_;
     size_t rasterisations_ = 0;
     // Software renderers rasterise at the exact size drawn: any scaled copy there takes a path
     // through temporary surfaces that is many times slower than a plain blit.
