@@ -1,9 +1,9 @@
 // Canvas scaling, rectangle layout and the canvas's frame: one flat list of its objects in
 // drawing order, shared by drawing and pointer routing.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/core/ui/canvas.h"
 #include "platform/core/ui/graphics.h"
@@ -24,7 +24,13 @@ Rect intersect(Rect a, Rect b) {
 
 Vec2 worldScreen(const Component& c) { return c.world().input().screenSize(); }
 
-uint64_t bits(Vec2 v) { return std::bit_cast<uint64_t>(v); }
+// memcpy, not std::bit_cast: the browser build's library lacks it.
+uint64_t bits(Vec2 v) {
+    static_assert(sizeof(Vec2) == sizeof(uint64_t));
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
 
 }  // namespace
 
