@@ -192,6 +192,7 @@ class Component {
     bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
     bool destroyed_ = false;
     uint64_t createdFrame_ = 0;
+    uint64_t orderWalk_ = 0;  // the world's ordering walk that is looking for it
 };
 
 class GameObject {
@@ -338,6 +339,7 @@ class GameObject {
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    uint64_t orderWalk_ = 0;  // the world's ordering walk that passes through it
 };
 
 template <class T>

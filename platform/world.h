@@ -115,12 +115,7 @@ class World {
     T* findObjectOfType(bool includeInactive = false) const {
         std::vector<Component*> found;
         collectOfType(&isA<T>, includeInactive ? Reach::All : Reach::ActiveSelf, found);
-        if (found.size() > 1 && !orderInHierarchy(found)) {
-            for (auto& r : roots_)
-                if (!r->pendingDestroy_)
-                    if (auto* t = r->getComponentInChildren<T>(includeInactive)) return t;
-            return nullptr;
-        }
+        if (found.size() > 1) orderInHierarchy(found, true);
         return found.empty() ? nullptr : found.front()->as<T>();
     }
     template <class T>
@@ -128,11 +123,7 @@ class World {
         std::vector<T*> out;
         std::vector<Component*> found;
         collectOfType(&isA<T>, includeInactive ? Reach::All : Reach::ActivePath, found);
-        if (found.size() > 1 && !orderInHierarchy(found)) {
-            for (auto& r : roots_)
-                if (!r->pendingDestroy_) r->getComponentsInChildren(out, includeInactive);
-            return out;
-        }
+        if (found.size() > 1) orderInHierarchy(found, false);
         out.reserve(found.size());
         for (Component* c : found) out.push_back(c->as<T>());
         return out;
@@ -195,9 +186,9 @@ class World {
     // in no particular order.
     enum class Reach { All, ActiveSelf, ActivePath };
     void collectOfType(bool (*isA)(Component*), Reach reach, std::vector<Component*>& out) const;
-    // Sorts into depth-first hierarchy order; false (and untouched) when there are too many for
-    // that to beat a walk.
-    bool orderInHierarchy(std::vector<Component*>& found) const;
+    // Puts into depth-first hierarchy order (only the first of them, when `firstOnly`), by a
+    // walk of just the branches that lead to them.
+    void orderInHierarchy(std::vector<Component*>& found, bool firstOnly) const;
     void indexComponent(Component* c);
     void unindexComponent(Component* c);
     struct RoutineEntry {
@@ -231,7 +222,9 @@ class World {
     std::vector<Ref<Component>> components_;  // every live component, in creation order
     // The same, only those whose type has an update or a late update of its own.
     std::vector<Ref<Component>> updaters_, lateUpdaters_;
-    uint64_t endedLives_ = 0, sweptLives_ = 0;  // objects and components destroyed, and swept
+    uint64_t endedLives_ = 0, sweptLives_ = 0;
+    mutable uint64_t orderWalk_ = 0;  // marks the branches of one ordering walk  // objects and
+                                      // components destroyed, and swept
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> pendingDestroy_;
     struct DelayedDestroy {

@@ -252,40 +252,29 @@ void World::collectOfType(bool (*isA)(Component*), Reach reach,
     }
 }
 
-bool World::orderInHierarchy(std::vector<Component*>& found) const {
-    // Past this many, sorting by sibling positions costs more than the walk it replaces.
-    constexpr size_t kMaxSorted = 64;
-    if (found.size() > kMaxSorted) return false;
-    auto indexIn = [](const auto& list, const void* item) {
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].get() == item) return static_cast<uint32_t>(i);
-        return UINT32_MAX;
-    };
-    struct Keyed {
-        std::vector<uint32_t> key;  // sibling positions from the root down, then the component's
-        Component* c;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(found.size());
+void World::orderInHierarchy(std::vector<Component*>& found, bool firstOnly) const {
+    // Marks what is looked for and every object above it, then walks depth first into marked
+    // objects only: an object's own components come before its children's, as in a full walk.
+    const uint64_t walk = ++orderWalk_;
     for (Component* c : found) {
-        Keyed k{{indexIn(c->owner_->components_, c)}, c};
-        for (const GameObject* o = c->owner_; o; o = o->parent_)
-            k.key.push_back(indexIn(o->parent_ ? o->parent_->children_ : roots_, o));
-        std::reverse(k.key.begin(), k.key.end());
-        keyed.push_back(std::move(k));
+        c->orderWalk_ = walk;
+        for (GameObject* o = c->owner_; o && o->orderWalk_ != walk; o = o->parent_)
+            o->orderWalk_ = walk;
     }
-    // Depth first: an object's own components come before its children's, which the key gives
-    // when the component's position is read as one more level below the object.
-    auto before = [](const Keyed& a, const Keyed& b) {
-        const size_t n = std::min(a.key.size(), b.key.size());
-        for (size_t i = 0; i + 1 < n; ++i)
-            if (a.key[i] != b.key[i]) return a.key[i] < b.key[i];
-        if (a.key.size() != b.key.size()) return a.key.size() < b.key.size();
-        return a.key[n - 1] < b.key[n - 1];
-    };
-    std::sort(keyed.begin(), keyed.end(), before);
-    for (size_t i = 0; i < found.size(); ++i) found[i] = keyed[i].c;
-    return true;
+    const size_t wanted = firstOnly ? 1 : found.size();
+    size_t n = 0;
+    std::vector<const GameObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+        if ((*it)->orderWalk_ == walk) stack.push_back(it->get());
+    while (!stack.empty() && n < wanted) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        for (const auto& c : o->components_)
+            if (c->orderWalk_ == walk && n < wanted) found[n++] = c.get();
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            if ((*it)->orderWalk_ == walk) stack.push_back(it->get());
+    }
+    found.resize(n);
 }
 
 void World::indexComponent(Component* c) {
