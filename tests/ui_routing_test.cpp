@@ -119,6 +119,14 @@ TEST_F(UiTest, PressGoesToTheTopmostTargetAndLabelsPassItOn) {
     canvas->sortingLayer = "TopUI";
     click({350, 150});
     EXPECT_EQ(clicks.back(), "over");
+    // On one layer the order decides, and a canvas switched off takes nothing.
+    canvas->sortingLayer = "BottomUI";
+    top->sortingOrder = 1;
+    click({350, 150});
+    EXPECT_EQ(clicks.back(), "top");
+    top->setEnabled(false);
+    click({350, 150});
+    EXPECT_EQ(clicks.back(), "over");
 }
 
 namespace {

@@ -36,13 +36,31 @@ void UiSystem::sortCanvases(World& w) {
     // From the list of live canvases rather than a walk of the hierarchy: the sort key decides
     // the whole order, so the order they are found in does not matter.
     // Each key is made once: the layer is found by its name.
+    // Most frames nothing about the canvases changed: the last order holds.
+    const auto& live = detail::instances<Canvas>();
+    const size_t layerCount = sorting::layers().size();
+    size_t same = 0;
+    bool unchanged = layerCount == sortedLayers_;
+    for (Canvas* c : live) {
+        if (!unchanged) break;
+        if (!c->findableAndEnabled(w)) continue;
+        const SortedCanvas* s = same < sortedFrom_.size() ? &sortedFrom_[same] : nullptr;
+        unchanged = s && s->canvas == c && s->serial == c->creationSerial() &&
+                    s->order == c->sortingOrder && s->layer == c->sortingLayer;
+        ++same;
+    }
+    if (unchanged && same == sortedFrom_.size()) return;
+    sortedLayers_ = layerCount;
+    sortedFrom_.clear();
     using Key = std::tuple<int, int, uint64_t>;
     std::vector<std::pair<Key, Canvas*>> keyed;
-    for (Canvas* c : detail::instances<Canvas>())
-        if (c->findableAndEnabled(w))
+    for (Canvas* c : live)
+        if (c->findableAndEnabled(w)) {
+            sortedFrom_.push_back({c, c->creationSerial(), c->sortingLayer, c->sortingOrder});
             keyed.push_back(
                 {Key(sorting::layerIndex(c->sortingLayer), c->sortingOrder, c->creationSerial()),
                  c});
+        }
     std::sort(keyed.begin(), keyed.end(),
               [](const auto& a, const auto& b) { return a.first > b.first; });
     canvases_.clear();

@@ -45,6 +45,16 @@ class UiSystem : public WorldSystem {
     void dragPressed(Selectable& p, Input& in, Vec2 ptr, Vec2 cp);
     void release(Selectable* over, Vec2 ptr, Vec2 cp);
     std::vector<Canvas*> canvases_;  // topmost first
+    // What the last sort was made from, in the order of the live list: the same again needs no
+    // new sort.
+    struct SortedCanvas {
+        Canvas* canvas;
+        uint64_t serial;
+        std::string layer;
+        int order;
+    };
+    std::vector<SortedCanvas> sortedFrom_;
+    size_t sortedLayers_ = 0;
     Ref<Selectable> hovered_, pressed_, focused_;
     Ref<TextInput> focusedInput_, pressedInput_;
     Ref<ScrollView> dragScroll_;
