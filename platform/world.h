@@ -222,9 +222,9 @@ class World {
     std::vector<Ref<Component>> components_;  // every live component, in creation order
     // The same, only those whose type has an update or a late update of its own.
     std::vector<Ref<Component>> updaters_, lateUpdaters_;
+    // Lives of objects and components ended, and how many the lists above were last swept for.
     uint64_t endedLives_ = 0, sweptLives_ = 0;
-    mutable uint64_t orderWalk_ = 0;  // marks the branches of one ordering walk  // objects and
-                                      // components destroyed, and swept
+    mutable uint64_t orderWalk_ = 0;  // marks the branches of one ordering walk
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> pendingDestroy_;
     struct DelayedDestroy {

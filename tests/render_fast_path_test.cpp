@@ -208,8 +208,8 @@ TEST_F(FastSpritePath, TextsDrawWhatTheRendererDrew) {
         // Outlined, and off the frame's edges.
         st.color = Color::white();
         st.sizePx = 26;
-        drawTextOutline(p, "疯狂戴夫的家", st, {-30, 110, 260, 40}, {0.1f, 0.1f, 0.1f, 1}, 0.8f);
-        p.drawText("疯狂戴夫的家", st, {-30, 110, 260, 40});
+        drawTextOutline(p, "后院的小木屋", st, {-30, 110, 260, 40}, {0.1f, 0.1f, 0.1f, 1}, 0.8f);
+        p.drawText("后院的小木屋", st, {-30, 110, 260, 40});
         p.drawText("底边", st, {250, 185, 100, 30});
         // Cut by a clip, between renderer fills that must stay under and over it.
         p.pushClip({60.5f, 150, 120, 14});

@@ -49,8 +49,7 @@ void Spikeweed::DamageZombies() {
     std::vector<eng::GameObject*> copy;
     for (auto& r : refs_)
         if (auto* obj = r.get(); obj && zombiesInRange.count(obj)) copy.push_back(obj);
-    for (eng::GameObject* obj :
-         std::vector<eng::GameObject*>(zombiesInRange.begin(), zombiesInRange.end()))
+    for (eng::GameObject* obj : zombiesInRange)
         if (std::find(copy.begin(), copy.end(), obj) == copy.end()) copy.push_back(obj);
     for (eng::GameObject* obj : copy) {
         // A walker destroyed since it stepped on leaves only its address behind.

@@ -108,6 +108,26 @@ bool g_wide = g_hasWide;
 LAWN_AVX2 int blendWide(uint32_t* d, const uint32_t* s, int n);
 #endif
 
+#if defined(__SSE2__)
+// Blends four pixels at a time by B4 from pixel i on; returns the first pixel left.
+template <int Step, __m128i (*B4)(__m128i, __m128i)>
+int blendFours(uint32_t* d, const uint32_t* s, int i, int n) {
+    for (; i + 4 <= n; i += 4) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if constexpr (Step > 0) {
+            auto* at = reinterpret_cast<__m128i*>(d + i);
+            _mm_storeu_si128(at, B4(p, _mm_loadu_si128(at)));
+        } else {
+            // The four destination pixels d[-i-3] .. d[-i], in reverse order.
+            auto* at = reinterpret_cast<__m128i*>(d - i - 3);
+            p = _mm_shuffle_epi32(p, _MM_SHUFFLE(0, 1, 2, 3));
+            _mm_storeu_si128(at, B4(p, _mm_loadu_si128(at)));
+        }
+    }
+    return i;
+}
+#endif
+
 template <int Step>
 void blendRun(uint32_t* d, const uint32_t* s, int n) {
     int i = 0;
@@ -116,18 +136,7 @@ void blendRun(uint32_t* d, const uint32_t* s, int n) {
         if (g_wide && n >= 8) i = blendWide(d, s, n);
 #endif
 #if defined(__SSE2__)
-    for (; i + 4 <= n; i += 4) {
-        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        if constexpr (Step > 0) {
-            auto* at = reinterpret_cast<__m128i*>(d + i);
-            _mm_storeu_si128(at, blend4(p, _mm_loadu_si128(at)));
-        } else {
-            // The four destination pixels d[-i-3] .. d[-i], in reverse order.
-            auto* at = reinterpret_cast<__m128i*>(d - i - 3);
-            p = _mm_shuffle_epi32(p, _MM_SHUFFLE(0, 1, 2, 3));
-            _mm_storeu_si128(at, blend4(p, _mm_loadu_si128(at)));
-        }
-    }
+    i = blendFours<Step, blend4>(d, s, i, n);
 #endif
     for (; i < n; ++i) d[i * Step] = blendPixel(s[i], d[i * Step]);
 }
@@ -136,17 +145,7 @@ template <int Step>
 void blendSameRun(uint32_t* d, const uint32_t* s, int n) {
     int i = 0;
 #if defined(__SSE2__)
-    for (; i + 4 <= n; i += 4) {
-        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        if constexpr (Step > 0) {
-            auto* at = reinterpret_cast<__m128i*>(d + i);
-            _mm_storeu_si128(at, blendSame4(p, _mm_loadu_si128(at)));
-        } else {
-            auto* at = reinterpret_cast<__m128i*>(d - i - 3);
-            p = _mm_shuffle_epi32(p, _MM_SHUFFLE(0, 1, 2, 3));
-            _mm_storeu_si128(at, blendSame4(p, _mm_loadu_si128(at)));
-        }
-    }
+    i = blendFours<Step, blendSame4>(d, s, i, n);
 #endif
     for (; i < n; ++i) d[i * Step] = blendSamePixel(s[i], d[i * Step]);
 }
