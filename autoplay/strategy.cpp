@@ -34,6 +34,11 @@ struct RowState {
     int seenFrontHp = 0;
     float passerFront = kNoWalker;  // the front walker that passes every plant
     bool mine = false;
+    float peaPower = 0;                     // the part of `power` that a torchwood lights
+    float stopAt = kNoWalker;               // x of the plant walkers meet first
+    float stopHealth = 0;                   // a defender's share of hit points there, else 0
+    std::vector<std::pair<float, int>> in;  // (x, hit points) of what shooters can reach
+    float shortOf = 0;                      // power the row lacks to hold what walks on it
 };
 
 struct Candidate {
@@ -67,6 +72,7 @@ class Planner {
                 r.hiddenFront = std::min(r.hiddenFront, w.x);
             } else {
                 r.threat += w.hp;
+                r.in.emplace_back(w.x, w.hp);
                 if (w.x < r.seenFront) {
                     r.seenFront = w.x;
                     r.seenFrontHp = w.hp;
@@ -96,7 +102,10 @@ class Planner {
                 case Role::Upgrade:
                     // One the front walker has passed cannot shoot it: a row held by a
                     // defender there would stand for ever.
-                    if (r.front == kNoWalker || c.at.x < r.front) r.power += p->power;
+                    if (r.front == kNoWalker || c.at.x < r.front) {
+                        r.power += p->power;
+                        if (p->pea) r.peaPower += p->power;
+                    }
                     r.rightmostShooter = std::max(r.rightmostShooter, c.column);
                     break;
                 case Role::Booster:
@@ -122,9 +131,22 @@ class Planner {
                 if (r.front != kNoWalker && c.at.x <= r.front + 0.2f && c.at.x >= r.front - 0.8f)
                     r.held = true;
             }
-        // A booster (a torchwood) lifts what every pea of its row does.
+        // What walkers meet first: any plant but a trap or a mine, which they walk over.
+        for (const auto& c : b.cells) {
+            if (c.plant.empty() || c.row < 0 || c.row >= b.rows) continue;
+            const PlantPlan* p = t.plan(c.plant);
+            if (p && (p->role == Role::Trap || p->role == Role::Mine)) continue;
+            RowState& r = rows_[c.row];
+            if (r.stopAt != kNoWalker && c.at.x <= r.stopAt) continue;
+            r.stopAt = c.at.x;
+            r.stopHealth =
+                p && p->role == Role::Defender && c.health >= t.defenderWorn ? c.health : 0;
+        }
+        // A booster (a torchwood) lifts what every pea of its row does, and nothing else.
         for (auto& r : rows_)
-            if (r.booster) r.power *= 1.8f;
+            if (r.booster) r.power += 0.8f * r.peaPower;
+        if (t.shortBy >= 0)
+            for (auto& r : rows_) r.shortOf = need(r) - r.power;
         if (b.wholeColumn) collapse();
         for (const auto& r : rows_)
             if (r.threat > 0 && r.power <= 0) undefended_ = true;
@@ -168,6 +190,27 @@ class Planner {
         if (b_.scheduled)
             secondsLeft_ = (b_.coming.empty() ? 0 : b_.coming.back().in) + t_.lastClear;
     }
+
+    // The power that kills the row's walkers, nearest first, each before it reaches the plant
+    // it meets first (or the house end), a sound defender there holding them a while longer.
+    float need(RowState& r) const {
+        std::sort(r.in.begin(), r.in.end());
+        const float edge = r.stopAt != kNoWalker ? r.stopAt : columnX(0) - cellWidth();
+        const float hold = t_.wallHold * r.stopHealth;
+        float hp = 0, most = 0;
+        for (const auto& [x, h] : r.in) {
+            hp += static_cast<float>(h);
+            const float seconds = std::max(std::max(x - edge, 0.0f) / t_.walkSpeed + hold, 3.0f);
+            most = std::max(most, hp / (t_.powerDamage * seconds));
+        }
+        return most;
+    }
+    bool shortOfPower(const RowState& r) const {
+        return t_.shortBy >= 0 && r.power > 0 && r.shortOf > t_.shortBy;
+    }
+    // Scores of the answers to a row short of power: above every producer.
+    static constexpr float kAnswer = 76;
+    float answerScore(const RowState& r) const { return kAnswer + std::min(r.shortOf, 4.0f); }
 
     // Worth planting a producer now: what it makes before the level ends repays its cost.
     bool producerPays(int cost) const {
@@ -316,6 +359,9 @@ class Planner {
             if (r.threat > 0 && r.power <= 0) {
                 score = 85;
                 why = "first shooter on a row under attack";
+            } else if (shortOfPower(r)) {
+                score = answerScore(r);
+                why = "shooter on a row short of power";
             } else if (r.threat > r.power * t_.threatPerPower) {
                 score = 60 + (r.threat - r.power * t_.threatPerPower) / 1000;
                 why = "shooter on a threatened row";
@@ -430,10 +476,12 @@ class Planner {
     void booster(int card) {
         for (int row = 0; row < rowCount(); ++row) {
             const RowState& r = rows_[row];
-            if (r.booster || r.power < 2) continue;
+            if (r.booster || r.peaPower < 2) continue;
             const int col = r.rightmostShooter + 1;
+            // Lighting two peas or more does more for the sun than another shooter.
+            const float score = shortOfPower(r) ? answerScore(r) + 0.3f : 45;
             if (col < t_.defenderColumn && usable(col, row) && behindFront(col, r))
-                offer(45, card, col, row, "booster in front of the shooters");
+                offer(score, card, col, row, "booster in front of the shooters");
         }
     }
 
@@ -443,11 +491,13 @@ class Planner {
             // A hidden walker is stopped by a defender while something else finishes it.
             if (r.defender || ((r.power <= 0 || r.threat < t_.defenderMinThreat) && r.hidden <= 0))
                 continue;
+            // A wall buys time for every walker of the row: the cheapest answer to a short row.
+            const float s = shortOfPower(r) ? answerScore(r) + 0.5f : score;
             // The planned column, or nearer the house when the walker is already past it.
             for (int col = std::min(t_.defenderColumn, columns() - 1); col > r.rightmostShooter;
                  --col)
                 if (usable(col, row) && behindFront(col, r, 0.5f)) {
-                    offer(score, card, col, row, why);
+                    offer(s, card, col, row, why);
                     break;
                 }
         }
@@ -608,6 +658,7 @@ class Planner {
         const int middle = rowCount() / 2;
         auto need = [&](int i) {
             const RowState& r = rows_[i];
+            if (t_.shortBy >= 0 && r.power > 0) return 1000 * r.shortOf;
             return static_cast<float>(r.threat) / (1 + r.power) - static_cast<float>(r.power);
         };
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {

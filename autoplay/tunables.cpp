@@ -89,10 +89,19 @@ std::optional<Tunables> Tunables::fromJson(const eng::Json& j, std::string& erro
         !read(j, "lastClear", t.lastClear, error, root) ||
         !read(j, "passerLead", t.passerLead, error, root) ||
         !read(j, "moveRoom", t.moveRoom, error, root) ||
-        !read(j, "saveBelow", t.saveBelow, error, root))
+        !read(j, "saveBelow", t.saveBelow, error, root) ||
+        !read(j, "walkSpeed", t.walkSpeed, error, root) ||
+        !read(j, "powerDamage", t.powerDamage, error, root) ||
+        !read(j, "wallHold", t.wallHold, error, root) ||
+        !read(j, "shortBy", t.shortBy, error, root))
         return std::nullopt;
     if (!(t.thinkEvery > 0)) {
         error = "/thinkEvery: expected a positive number";
+        return std::nullopt;
+    }
+    if (!(t.walkSpeed > 0) || !(t.powerDamage > 0)) {
+        error = t.walkSpeed > 0 ? "/powerDamage: expected a positive number"
+                                : "/walkSpeed: expected a positive number";
         return std::nullopt;
     }
     if (!readNames(j, "chooserPriority", t.chooserPriority, error) ||
@@ -142,12 +151,13 @@ std::optional<Tunables> Tunables::fromJson(const eng::Json& j, std::string& erro
                 !read(entry, "reach", p.reach, error, at) ||
                 !read(entry, "threshold", p.threshold, error, at))
                 return std::nullopt;
-            if (entry.contains("stopgap")) {
-                if (!entry["stopgap"].is_boolean()) {
-                    error = at + "/stopgap: expected true or false";
+            for (auto [key, flag] : {std::pair{"stopgap", &p.stopgap}, std::pair{"pea", &p.pea}}) {
+                if (!entry.contains(key)) continue;
+                if (!entry[key].is_boolean()) {
+                    error = at + "/" + key + ": expected true or false";
                     return std::nullopt;
                 }
-                p.stopgap = entry["stopgap"].get<bool>();
+                *flag = entry[key].get<bool>();
             }
             if (entry.contains("columns")) {
                 const auto& c = entry["columns"];

@@ -33,6 +33,7 @@ struct PlantPlan {
     int reach = 1;         // bombs: cells around the target that the blast takes
     float threshold = 0;   // bombs: walker hit points in reach worth the blast (0: the default)
     bool stopgap = false;  // shooters: dug up to make room for a stronger one
+    bool pea = false;      // shooters: fires peas, which a torchwood lights
 };
 
 struct Tunables {
@@ -65,6 +66,14 @@ struct Tunables {
     double producerEvery = 24;
     float producerPayback = 1.5f;
     double lastClear = 30;
+    // Each row's need: the shooter power that kills its walkers, in the order they come, before
+    // each reaches the row's front plant. Walkers cover `walkSpeed` world units a second, one
+    // unit of power deals `powerDamage` a second, and a sound defender holds them `wallHold`
+    // seconds more. A row short of power by more than `shortBy` is answered before producers.
+    float walkSpeed = 0.23f;
+    float powerDamage = 14;
+    float wallHold = 60;
+    float shortBy = -1;     // below 0: rows are judged by `threatPerPower` alone
     double traceEvery = 0;  // game seconds between board lines in the log; 0 for none
     std::vector<std::string> chooserPriority;
     // On a night lawn these go before the priority list: the night starts with 50 sun, and a

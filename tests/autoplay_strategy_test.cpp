@@ -346,6 +346,46 @@ TEST(AutoplayStrategyTest, AWholeColumnUpgradeGoesOntoItsPlant) {
     EXPECT_TRUE(d.row == 2 || d.row == 4) << d.row;
 }
 
+// A row is judged by whether its shooters kill its walkers, nearest first, before each reaches
+// the plant it meets first; one that falls short is answered before more producers.
+TEST(AutoplayStrategyTest, ARowShortOfPowerIsAnsweredBeforeProducers) {
+    std::string error;
+    auto parsed = autoplay::Tunables::fromJson(eng::Json::parse(R"({
+        "producersPerRow": 2, "producerUntil": 160, "threatPerPower": 400,
+        "defenderColumn": 6, "defenderMinThreat": 300, "walkSpeed": 0.23, "powerDamage": 14,
+        "wallHold": 60, "shortBy": 0.5,
+        "plants": {
+            "SunFlower": {"role": "producer", "columns": [0, 1]},
+            "CommonShooter": {"role": "shooter", "power": 1, "columns": [1, 4], "pea": true},
+            "FumeShroom": {"role": "shooter", "power": 2, "columns": [1, 4]},
+            "Torchwood": {"role": "booster"},
+            "WallNut": {"role": "defender"}
+        }})"),
+                                               error);
+    ASSERT_TRUE(parsed) << error;
+    const auto& t = *parsed;
+    const Board one = grown(lawn({"SunFlower", "CommonShooter"}), {{1, 2, "CommonShooter"}});
+    const Board walled = grown(one, {{6, 2, "WallNut"}});
+    const Board peas = grown(lawn({"Torchwood"}), {{1, 3, "CommonShooter"},
+                                                   {2, 3, "CommonShooter"},
+                                                   {1, 1, "FumeShroom"},
+                                                   {2, 1, "FumeShroom"}});
+    const Case cases[] = {
+        {"a bucket close to a row of one shooter: a second shooter before a producer",
+         walkersOn(one, {{2, 1.0f, 1370}}), "CommonShooter", -1, 2},
+        {"a bucket far off behind a sound wall leaves time: the producer",
+         walkersOn(walled, {{2, 5.0f, 1370}}), "SunFlower", -1, -1},
+        {"a short row with no wall: the wall, which buys time for every walker on it",
+         walkersOn(grown(lawn({"CommonShooter", "WallNut"}), {{1, 2, "CommonShooter"}}),
+                   {{2, 4.0f, 1370}}),
+         "WallNut", 6, 2},
+        {"a torchwood goes where it lights peas", peas, "Torchwood", 3, 3},
+        {"and not in front of shooters that fire no peas",
+         grown(lawn({"Torchwood"}), {{1, 1, "FumeShroom"}, {2, 1, "FumeShroom"}}), nullptr, -1, -1},
+    };
+    for (const auto& c : cases) check(c, t);
+}
+
 TEST(AutoplayTunablesTest, ShippedDataReadsAndBrokenDataNamesItsPath) {
     const auto t = autoplay::Tunables::shipped();
     ASSERT_NE(t.plan("SunFlower"), nullptr);
@@ -374,6 +414,8 @@ TEST(AutoplayTunablesTest, ShippedDataReadsAndBrokenDataNamesItsPath) {
         {R"({"chooserPriority": ["A", 3]})", "/chooserPriority/1"},
         {R"({"chooserNightFirst": "SunShroom"})", "/chooserNightFirst"},
         {R"({"defenderColumn": 6.5})", "/defenderColumn"},
+        {R"({"walkSpeed": 0})", "/walkSpeed"},
+        {R"({"plants": {"A": {"role": "shooter", "pea": 1}}})", "/plants/A/pea"},
     };
     for (const auto& c : bad) {
         std::string error;
