@@ -40,6 +40,17 @@ double threadSeconds() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
+// Wall seconds, for what several threads draw; and the processor time of the whole process.
+double wallSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 constexpr double kFrame = 1.0 / 60;
 constexpr int kCrowdLevel = 11;  // a night lawn of five rows with no chooser and no dialogue
 
@@ -231,7 +242,9 @@ void BM_BattleDraw(benchmark::State& state) {
     const size_t rasterised = painter ? painter->rasterisations() : 0;
     const size_t turnedBefore = painter ? painter->turnedCache().made() : 0;
     std::vector<double> ms;
+    double cpu = 0;
     int sinceRewind = 0;
+    if (painter) state.counters["threads"] = painter->drawThreads();
     for (auto _ : state) {
         // The rigs move between frames, as in play; only the drawing is timed.
         if (++sinceRewind == 600) {
@@ -239,13 +252,17 @@ void BM_BattleDraw(benchmark::State& state) {
             sinceRewind = 0;
         }
         run.world->tick(kFrame);
-        const double t0 = threadSeconds();
+        // The frame is drawn in bands on several threads: its time is the wall's, and the
+        // processor time of all of them is counted beside it.
+        const double t0 = wallSeconds(), c0 = processSeconds();
         eng::drawWorld(*run.world, canvas->painter());
         canvas->finish();
-        const double s = threadSeconds() - t0;
+        const double s = wallSeconds() - t0;
+        cpu += processSeconds() - c0;
         state.SetIterationTime(s);
         ms.push_back(s * 1e3);
     }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["walkers"] = double(crowd.walkers());
     state.counters["p50_ms"] = percentile(ms, 0.5);
     state.counters["p99_ms"] = percentile(ms, 0.99);
@@ -327,12 +344,6 @@ class AccelTarget {
     std::unique_ptr<eng::sdl::SdlPainter> painter_;
     std::string why_, name_;
 };
-
-double processSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 // The same frame through the accelerated renderer. A GL driver draws on other threads (or on
 // the graphics card), so the figure is wall time up to the finished frame; `cpu_ms` adds up

@@ -72,7 +72,9 @@ struct Comparison {
     int far = 0;                                // pixels more than a few steps apart
     std::string where;
 };
-Comparison compare(const Frame& a, const Frame& b) {
+Comparison compare(Frame& a, Frame& b) {
+    a.painter->flush();  // the blits kept for the banded drawing land first
+    b.painter->flush();
     Comparison c;
     for (int y = 0; y < a.surface->h; ++y)
         for (int x = 0; x < a.surface->w; ++x) {
@@ -244,7 +246,8 @@ TEST_F(FastSpritePath, TextsDrawWhatTheRendererDrew) {
 TEST_F(FastSpritePath, AZoomRasterisesAFewSizesAndLandsWithinOnePerCent) {
     const std::string_view k = "Sprites/Test/Badge";
     // The box of pixels a drawing changed, against a frame of nothing.
-    auto box = [](const Frame& f) {
+    auto box = [](Frame& f) {
+        f.painter->flush();
         int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
         for (int y = 0; y < f.surface->h; ++y)
             for (int x = 0; x < f.surface->w; ++x)
@@ -448,6 +451,63 @@ TEST_F(FastSpritePath, StretchedSpritesMatchTheScaledCopy) {
         EXPECT_GT(c.touched, 320 * 200 / 4);
         EXPECT_LE(c.worst, 96) << c.where;
         EXPECT_LT(c.far, c.touched / 20) << c.where;
+    }
+}
+
+// A frame drawn in bands on several threads against the same frame drawn on one: every kind of
+// blit (upright, mirrored, turned, stretched, parts, texts, in clips), with the renderer's own
+// drawings and a blur in between, over a backdrop, bit for bit. Band edges fall inside sprites.
+TEST_F(FastSpritePath, BandsOnSeveralThreadsDrawTheFrameOneThreadDraws) {
+    const std::string_view k = "Sprites/Test/Badge";
+    const int W = 640, H = 390;
+    auto scene = [&](Painter& p, int frame) {
+        const float f = float(frame);
+        p.drawSprite(k, {W / 2.f, H / 2.f}, {650, 390}, 0, Color::white(), false, false);
+        TextStyle st;
+        st.sizePx = 20;
+        for (int i = 0; i < 40; ++i) {
+            const float x = float((i * 97) % W), y = float((i * 53) % H) + f * 3;
+            const Color tint{1, 0.3f + 0.015f * float(i), 0.8f, i % 5 ? 1.f : 0.55f};
+            p.drawSprite(k, {x, y}, {80, 48}, float(i * 23) + f * 7, tint, i % 2, i % 3 == 0);
+            p.drawSprite(k, {x + 20, y + 9}, {80, 48}, 0, Color::white(), i % 4 == 1, i % 7 == 2);
+            p.drawSprite(k, {x - 15, y - 20}, {70 + float(i % 9), 52}, 0, tint, false, false);
+            if (i % 6 == 0) p.drawText("阳光 150", st, {x, y, 200, 30});
+            if (i % 8 == 3) p.fillRect({x, y, 60, 30}, {0.2f, 0.4f, 0.9f, 0.5f});
+            if (i % 10 == 4) {
+                p.pushClip({x - 50.5f, y - 30, 90, 41});
+                p.drawSprite(k, {x, y}, {160, 96}, 0, Color::white(), true, false);
+                p.drawSpritePart(k, {0.2f, 0.1f, 0.5f, 0.8f}, {x - 40, y - 20, 40, 38.4f},
+                                 {1, 1, 1, 0.7f});
+                p.popClip();
+            }
+        }
+        p.blurRegion({100, 200, 300, 80}, 4);
+        p.drawSprite(k, {W / 2.f, 250}, {400, 240}, 12 + f, {1, 1, 1, 0.8f}, false, false);
+        p.drawText("暂停", st, {300, 300, 100, 40});
+    };
+    struct Case {
+        int threads;
+        size_t turnedBudget;  // 0: every turn sampled at its exact angle, between the bands
+    };
+    for (const Case& c : {Case{2, 16u << 20}, Case{3, 16u << 20}, Case{8, 16u << 20}, Case{5, 0}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.threads << " threads, turned budget " << c.turnedBudget);
+        Frame one(W, H, true), banded(W, H, true);
+        one.painter->setDrawThreads(1);
+        banded.painter->setDrawThreads(c.threads);
+        for (Frame* fr : {&one, &banded}) fr->painter->setTurnedBudget(c.turnedBudget);
+        // Several frames: the threads take batch after batch, and kept copies are drawn again.
+        for (int frame = 0; frame < 3; ++frame) {
+            scene(*one.painter, frame);
+            scene(*banded.painter, frame);
+            Comparison d = compare(one, banded);
+            EXPECT_GT(d.touched, W * H / 2);
+            EXPECT_EQ(d.differing, 0) << d.where;
+        }
+        EXPECT_EQ(one.painter->bandBlits().banded(), 0u);
+        // Each frame is cut into batches by the fills, the blur and exact turns; the backdrop's
+        // is big enough to band in every frame.
+        EXPECT_GE(banded.painter->bandBlits().banded(), 3u);
     }
 }
 

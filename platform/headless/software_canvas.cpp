@@ -20,8 +20,9 @@ class Canvas : public SoftwareCanvas {
         SDL_FreeSurface(surface_);
     }
     Painter& painter() override { return *painter_; }
-    void finish() override { SDL_RenderFlush(renderer_); }
+    void finish() override { painter_->flush(); }
     Color pixel(int x, int y) override {
+        painter_->flush();
         if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return Color::clear();
         Uint32 v = static_cast<Uint32*>(surface_->pixels)[y * surface_->pitch / 4 + x];
         Uint8 r, g, b, a;

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -184,6 +185,12 @@ SdlPainter::SdlPainter(SDL_Renderer* r, SDL_Surface* target) : r_(r) {
     texts_.budget = 16u << 20;
     turned_.setBudget(kTurnedBudget);
     setTarget(target);
+    int threads = BandBlits::threadsFor(std::thread::hardware_concurrency());
+    if (const char* env = std::getenv("LAWN_DRAW_THREADS")) threads = std::atoi(env);
+#ifdef __EMSCRIPTEN__
+    threads = 1;  // the browser build has no threads
+#endif
+    bands_.setThreads(threads);
     ttf_ = TTF_Init() == 0;
     if (!ttf_) log::error(fmt::format("Text output unavailable: {0}", TTF_GetError()));
 }
@@ -201,6 +208,7 @@ SdlPainter::~SdlPainter() {
 }
 
 void SdlPainter::setTarget(SDL_Surface* target) {
+    settle();  // into the surface they were meant for
     // A window's framebuffer is often XRGB: the blends write a fourth byte nobody reads.
     const bool argb = target && (target->format->format == SDL_PIXELFORMAT_ARGB8888 ||
                                  target->format->format == SDL_PIXELFORMAT_RGB888);
@@ -219,7 +227,31 @@ void SdlPainter::setBudget(size_t spriteBytes, size_t textBytes) {
     texts_.trim();
 }
 
-void SdlPainter::flush() { SDL_RenderFlush(r_); }
+void SdlPainter::flush() {
+    settle();
+    SDL_RenderFlush(r_);
+}
+
+void SdlPainter::setDrawThreads(int threads) {
+    settle();
+    bands_.setThreads(threads);
+}
+
+void SdlPainter::settle() {
+    if (!bands_.empty() && target_)
+        bands_.draw(static_cast<uint32_t*>(target_->pixels), target_->pitch / 4, target_->h);
+}
+
+void SdlPainter::blitRuns(const std::shared_ptr<const SpanSprite>& s, const PixelTarget& t, int x,
+                          int y, Modulation m, bool flipX, bool flipY) {
+    // Whatever the renderer still holds goes below. While blits are kept, the renderer has been
+    // handed nothing since the first of them (every other drawing settles them first).
+    if (bands_.empty()) SDL_RenderFlush(r_);
+    if (bands_.threads() > 1)
+        bands_.add(s, t, x, y, m, flipX, flipY);
+    else
+        s->blit(t, x, y, m, flipX, flipY);
+}
 
 Vec2 SdlPainter::size() const {
     int w = 0, h = 0;
@@ -557,8 +589,7 @@ void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Co
         if (!near) return;
     }
     if (ownSize && upright && e->spans) {
-        SDL_RenderFlush(r_);  // whatever the renderer still holds goes below
-        e->spans->blit(pixelTarget(), int(dst.x), int(dst.y), mod, flipX, flipY);
+        blitRuns(e->spans, pixelTarget(), int(dst.x), int(dst.y), mod, flipX, flipY);
         ++directBlits_;
         return;
     }
@@ -580,10 +611,9 @@ void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Co
             }
         }
         if (ts) {
-            SDL_RenderFlush(r_);
             if (ts->sprite)
-                ts->sprite->blit(pixelTarget(), int(dst.x) + ts->dx, int(dst.y) + ts->dy, mod,
-                                 false, false);
+                blitRuns(ts->sprite, pixelTarget(), int(dst.x) + ts->dx, int(dst.y) + ts->dy, mod,
+                         false, false);
             ++directBlits_;
             return;
         }
@@ -594,6 +624,7 @@ void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Co
             if (e->argb) sprites_.bytes += size_t(e->argb->pitch) * e->h;
         }
         if (e->argb) {
+            settle();
             SDL_RenderFlush(r_);
             PixelImage img{static_cast<const uint32_t*>(e->argb->pixels), e->argb->w, e->argb->h,
                            e->argb->pitch / 4};
@@ -605,6 +636,7 @@ void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Co
     }
     SDL_Texture* t = spriteTexture(key, *e);
     if (!t) return;
+    settle();
     SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(t, mod.a);
     if (!flipX && !flipY && upright) {
@@ -683,6 +715,7 @@ void SdlPainter::drawSpritePart(std::string_view key, Rect src, Rect dst, Color 
     if (blitPart(*e, s, d, tint)) return;
     SDL_Texture* t = spriteTexture(key, *e);
     if (!t) return;
+    settle();
     SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
     SDL_SetTextureAlphaMod(t, byte(tint.a));
     SDL_RenderCopyF(r_, t, &s, &d);
@@ -702,16 +735,16 @@ bool SdlPainter::blitPart(const Entry& e, const SDL_Rect& s, const SDL_FRect& d,
     t.clipY0 = std::max(t.clipY0, dy);
     t.clipX1 = std::min<int64_t>(t.clipX1, int64_t(dx) + dw);
     t.clipY1 = std::min<int64_t>(t.clipY1, int64_t(dy) + dh);
-    SDL_RenderFlush(r_);  // whatever the renderer still holds goes below
     if (t.clipX0 < t.clipX1 && t.clipY0 < t.clipY1)
-        e.spans->blit(t, dx - s.x, dy - s.y,
-                      {byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a)}, false, false);
+        blitRuns(e.spans, t, dx - s.x, dy - s.y,
+                 {byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a)}, false, false);
     ++directBlits_;
     return true;
 }
 
 void SdlPainter::fillRect(Rect px, Color c) {
     if (c.a <= 0 || px.w <= 0 || px.h <= 0) return;
+    settle();
     SDL_SetRenderDrawBlendMode(r_, c.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
     SDL_FRect f{px.x, px.y, px.w, px.h};
@@ -942,13 +975,13 @@ void SdlPainter::drawText(std::string_view utf8, const TextStyle& st, Rect box) 
         SDL_Rect dst{int(std::lround(box.x + run.pos.x)), int(std::lround(y + run.pos.y)), e->w,
                      e->h};
         if (target_ && e->spans) {
-            SDL_RenderFlush(r_);  // whatever the renderer still holds goes below
-            e->spans->blit(pixelTarget(), dst.x, dst.y,
-                           {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}, false, false);
+            blitRuns(e->spans, pixelTarget(), dst.x, dst.y,
+                     {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}, false, false);
             continue;
         }
         SDL_Texture* t = textTexture(*e);
         if (!t) continue;
+        settle();
         SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
         SDL_SetTextureAlphaMod(t, byte(c.a));
         SDL_RenderCopy(r_, t, nullptr, &dst);

@@ -17,6 +17,7 @@
 
 #include "platform/core/richtext.h"
 #include "platform/render.h"
+#include "platform/sdl/band_blits.h"
 #include "platform/sdl/span_sprite.h"
 #include "platform/sdl/turned_cache.h"
 
@@ -55,6 +56,12 @@ class SdlPainter : public Painter, private richtext::Metrics {
     void setTarget(SDL_Surface* target);
     // Sends whatever the painter still holds to the renderer: before a present or a read-back.
     void flush();
+    // Software canvas: the threads that draw a frame's blits, in bands, the caller included; 1
+    // draws each as it comes. The default follows the cores (BandBlits::threadsFor), or
+    // LAWN_DRAW_THREADS.
+    void setDrawThreads(int threads);
+    int drawThreads() const { return bands_.threads(); }
+    const BandBlits& bandBlits() const { return bands_; }
 
     // Texture memory kept for sprites and texts (bytes); older entries go first.
     void setBudget(size_t spriteBytes, size_t textBytes);
@@ -80,9 +87,10 @@ class SdlPainter : public Painter, private richtext::Metrics {
 
   private:
     struct Entry {
-        SDL_Texture* tex = nullptr;         // on the software canvas made on first use only
-        std::unique_ptr<SpanSprite> spans;  // software canvas: the rasterised pixels as runs
-        SDL_Surface* argb = nullptr;        // software canvas: ARGB8888, once drawn turned
+        SDL_Texture* tex = nullptr;  // on the software canvas made on first use only
+        // Software canvas: the rasterised pixels as runs (shared with the blits still to draw).
+        std::shared_ptr<const SpanSprite> spans;
+        SDL_Surface* argb = nullptr;  // software canvas: ARGB8888, once drawn turned
         // Accelerated renderer, large sprites: each row's longest run of opaque pixels [x0, x1),
         // to tell whether the sprite hides the whole frame.
         std::vector<std::pair<int, int>> opaqueRows;
@@ -162,6 +170,11 @@ class SdlPainter : public Painter, private richtext::Metrics {
     // renderer would draw; false leaves it to the renderer.
     bool blitPart(const Entry& e, const SDL_Rect& s, const SDL_FRect& d, Color tint);
     PixelTarget pixelTarget() const;
+    // A run blit into the software canvas: kept for the banded drawing, or drawn now on one
+    // thread. settle() draws what is kept; anything else that touches the pixels comes after it.
+    void blitRuns(const std::shared_ptr<const SpanSprite>& s, const PixelTarget& t, int x, int y,
+                  Modulation m, bool flipX, bool flipY);
+    void settle();
     // Where the accelerated renderer draws a sprite: whole pixels where it is at its own size.
     SDL_FRect textureDestination(const Entry& e, Vec2 centerPx, Vec2 sizePx) const;
     bool textureCoversFrame(std::string_view key, Vec2 centerPx, Vec2 sizePx, float rotationDeg,
@@ -192,6 +205,7 @@ class SdlPainter : public Painter, private richtext::Metrics {
     bool ttf_ = false;
     Cache sprites_, texts_;
     TurnedCache turned_;
+    BandBlits bands_;
     std::unordered_map<std::string, std::unique_ptr<std::string>, KeyHash, std::equal_to<>>
         svg_;          // null: missing
     RasterPlan plan_;  // the sprite cache key, built without allocating each draw

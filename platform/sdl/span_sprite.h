@@ -85,7 +85,8 @@ void blitRotated(const PixelTarget& t, const PixelImage& img, int x, int y, doub
 // The samples blitRotated() would blend, kept as runs: blitting the sprite unmirrored at
 // (x + dx, y + dy) gives the same pixels as blitRotated() at (x, y) with the same modulation.
 struct TurnedSprite {
-    std::unique_ptr<SpanSprite> sprite;  // null when there is nothing to draw
+    // Null when there is nothing to draw; shared with the blits of a frame still to be drawn.
+    std::shared_ptr<const SpanSprite> sprite;
     int dx = 0, dy = 0;
 };
 TurnedSprite turnSprite(const PixelImage& img, double angleDeg, bool flipX, bool flipY);
