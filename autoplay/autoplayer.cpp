@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "autoplay/forest.h"
 #include "autoplay/steering.h"
 #include "autoplay/strategy.h"
 #include "battle/game_management.h"
@@ -74,7 +75,8 @@ bool inHand() {
 
 }  // namespace
 
-Autoplayer::Autoplayer(Tunables t, SteerTunables s) : t_(std::move(t)), s_(std::move(s)) {}
+Autoplayer::Autoplayer(Tunables t, SteerTunables s, ForestTunables f)
+    : t_(std::move(t)), s_(std::move(s)), f_(std::move(f)) {}
 
 Board Autoplayer::read(eng::World& world) {
     Board b;
@@ -114,6 +116,13 @@ Board Autoplayer::read(eng::World& world) {
                                  std::max(0, z->level2ArmorHealth),
                              z->buff.隐匿, ref->name().substr(0, ref->name().find("(Clone)"))});
     }
+
+    // Bushes stand outside the head count; a person sees them on the lawn all the same.
+    if (data && data->levelEnviornment == "Forest")
+        for (Bushes* bush : world.findObjectsOfType<Bushes>())
+            if (bush->alive && !bush->gameObject().destroyed())
+                b.bushes.push_back(
+                    {bush->pos_row, bush->gameObject().position().x, std::max(0, bush->血量)});
 
     if (GameManagement* gm = GameManagement::instance.get()) {
         auto* glove = gm->Glove ? gm->Glove->getComponent<Glove>() : nullptr;
@@ -414,7 +423,8 @@ void Autoplayer::think(eng::World& world) {
         trace(board);
     }
     if (steerUnits(world, board)) return;
-    Decision d = decide(board, t_);
+    Decision d = clearBushes(board, t_, f_);
+    if (!d.any()) d = decide(board, t_);
     if (d.move)
         move(board, d);
     else if (d.dig)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "autoplay/board.h"
+#include "autoplay/forest.h"
 #include "autoplay/steering.h"
 #include "autoplay/strategy.h"
 #include "autoplay/tunables.h"
@@ -33,7 +34,8 @@ struct Press {
 class Autoplayer {
   public:
     explicit Autoplayer(Tunables t = Tunables::shipped(),
-                        SteerTunables s = SteerTunables::shipped());
+                        SteerTunables s = SteerTunables::shipped(),
+                        ForestTunables f = ForestTunables::shipped());
 
     // This frame's input, decided from what the world shows now.
     std::vector<Press> frame(eng::World& world);
@@ -64,6 +66,7 @@ class Autoplayer {
 
     Tunables t_;
     SteerTunables s_;
+    ForestTunables f_;
     std::deque<Step> steps_;  // one a frame
     double nextThink_ = 0;
     double nextSteer_ = 0;

@@ -35,6 +35,13 @@ struct Offer {
     eng::Vec2 at{};        // world point of the card
 };
 
+// A forest bush: it hides the walkers of its row inside it and now and then lets one out.
+struct Bush {
+    int row = 0;
+    float x = 0;
+    int hp = 0;
+};
+
 // A node of the level still to come, as its progress meter and flags show it.
 struct Coming {
     double in = 0;  // seconds from now
@@ -48,6 +55,7 @@ struct Board {
     bool glove = false;        // the glove can be taken out (not cooling down)
     std::vector<Cell> cells;
     std::vector<Walker> walkers;
+    std::vector<Bush> bushes;
     std::vector<Offer> cards;
     // Walker kinds seen so far this battle, as a person remembers what has come.
     std::vector<std::string> seen;
