@@ -51,8 +51,9 @@ eng::View viewOf(eng::World& world) {
 std::optional<eng::Vec2> widgetPoint(eng::World& world, const eng::GameObject* obj) {
     if (!obj || obj->destroyed() || !obj->activeInHierarchy()) return std::nullopt;
     auto* rect = obj->getComponent<eng::RectTransform>();
-    if (!rect || !rect->canvas()) return std::nullopt;
-    const eng::Rect px = rect->canvas()->canvasToScreen(rect->rect());
+    eng::Canvas* canvas = rect ? rect->canvas() : nullptr;
+    if (!canvas) return std::nullopt;
+    const eng::Rect px = canvas->canvasToScreen(rect->rect());
     return viewOf(world).screenToWorld({px.x + px.w / 2, px.y + px.h / 2});
 }
 
@@ -97,8 +98,7 @@ Board Autoplayer::read(eng::World& world) {
             if (grid->havePlanted)
                 if (Plant* p = grid->nowPlant.get()) {
                     c.plant = p->plantStruct.plantName;
-                    if (auto* mine = dynamic_cast<PotatoMine*>(p))
-                        c.armed = mine->rise && !mine->explode;
+                    if (auto* mine = p->as<PotatoMine>()) c.armed = mine->rise && !mine->explode;
                     if (p->最大血量 > 0)
                         c.health = static_cast<float>(p->血量) / static_cast<float>(p->最大血量);
                 }
@@ -110,7 +110,7 @@ Board Autoplayer::read(eng::World& world) {
     for (const auto& ref : ZombieManagement::场上僵尸) {
         if (!ref) continue;
         auto* z = ref->getComponent<Zombie>();
-        if (!z || !z->alive || z->dying || z->debuff.魅惑 || dynamic_cast<Bushes*>(z)) continue;
+        if (!z || !z->alive || z->dying || z->debuff.魅惑 || z->as<Bushes>()) continue;
         b.walkers.push_back({z->pos_row, ref->position().x,
                              std::max(0, z->血量) + std::max(0, z->level1ArmorHealth) +
                                  std::max(0, z->level2ArmorHealth),

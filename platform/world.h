@@ -218,6 +218,17 @@ class World {
     // Attached components by kind (see detail::componentKind), until they are freed. Declared
     // before the roots so that it outlives every object.
     std::vector<std::vector<Component*>> byKind_;
+    // Kinds in the order they first got a component, and for each type looked for, which of
+    // them are that type: a find by type then reads only the lists that hold its answers.
+    std::vector<uint32_t> kindsSeen_;
+    std::vector<bool> kindSeen_;
+    struct TypeQuery {
+        bool (*isA)(Component*) = nullptr;
+        size_t seen = 0;                 // kindsSeen_ taken in so far
+        std::vector<uint32_t> matching;  // kinds that are the type
+        std::vector<uint32_t> pending;   // kinds not yet told apart: their lists were empty
+    };
+    mutable std::vector<TypeQuery> typeQueries_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Ref<Component>> components_;  // every live component, in creation order
     // The same, only those whose type has an update or a late update of its own.

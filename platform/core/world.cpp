@@ -234,9 +234,23 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 
 void World::collectOfType(bool (*isA)(Component*), Reach reach,
                           std::vector<Component*>& out) const {
-    for (const auto& list : byKind_) {
-        if (list.empty() || !isA(list.front())) continue;
-        for (Component* c : list) {
+    auto q = std::find_if(typeQueries_.begin(), typeQueries_.end(),
+                          [&](const TypeQuery& t) { return t.isA == isA; });
+    if (q == typeQueries_.end()) {
+        typeQueries_.emplace_back();
+        q = typeQueries_.end() - 1;
+        q->isA = isA;
+    }
+    for (; q->seen < kindsSeen_.size(); ++q->seen) q->pending.push_back(kindsSeen_[q->seen]);
+    // A kind is told apart by one of its components; one whose list is empty waits.
+    std::erase_if(q->pending, [&](uint32_t kind) {
+        const auto& list = byKind_[kind];
+        if (list.empty()) return false;
+        if (isA(list.front())) q->matching.push_back(kind);
+        return true;
+    });
+    for (uint32_t kind : q->matching) {
+        for (Component* c : byKind_[kind]) {
             if (c->destroyed_) continue;
             // As the walk from a root that is not being destroyed reaches it: the plural walk
             // stops at an inactive object, the single one only skips the inactive object itself
@@ -280,6 +294,11 @@ void World::orderInHierarchy(std::vector<Component*>& found, bool firstOnly) con
 void World::indexComponent(Component* c) {
     const auto kind = static_cast<size_t>(c->kind_);
     if (byKind_.size() <= kind) byKind_.resize(kind + 1);
+    if (kindSeen_.size() <= kind) kindSeen_.resize(kind + 1);
+    if (!kindSeen_[kind]) {
+        kindSeen_[kind] = true;
+        kindsSeen_.push_back(static_cast<uint32_t>(kind));
+    }
     c->kindSlot_ = static_cast<uint32_t>(byKind_[kind].size());
     byKind_[kind].push_back(c);
 }
