@@ -70,7 +70,7 @@ void PlantGrid::update() {
 
 std::string PlantGrid::GetNameFromJson(const std::string& enviornment, const std::string& raw) {
     eng::log::debug(enviornment + raw);
-    auto table = eng::resources::loadJson(kVariantTable);
+    auto table = eng::resources::loadSharedJson(kVariantTable);
     if (!table || !table->is_object() || !table->contains("items") || !(*table)["items"].is_array())
         return raw;
     for (const auto& item : (*table)["items"]) {

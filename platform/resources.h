@@ -27,6 +27,8 @@ bool exists(std::string_view key, std::string_view extension = ".json");
 std::optional<std::string> loadText(std::string_view key, std::string_view extension = ".json");
 // Missing: nothing, silently. Malformed: logged with the file, then nothing.
 std::optional<Json> loadJson(std::string_view key);
+// The same document, parsed once per file (read again when the file changes) and shared.
+std::shared_ptr<const Json> loadSharedJson(std::string_view key);
 // Parsed and checked once, then cached. Null when missing or unusable (logged).
 std::shared_ptr<const Template> loadTemplate(std::string_view key);
 void clearCache();

@@ -40,7 +40,7 @@ void Catalogue::list() {
     built_.clear();
     for (auto& k : keys()) {
         std::string name;
-        auto j = eng::resources::loadJson(k);
+        auto j = eng::resources::loadSharedJson(k);
         if (!j) continue;  // not there or not JSON: the loader would refuse it too
         if (j->is_object() && j->contains("name") && (*j)["name"].is_string()) {
             name = (*j)["name"].get<std::string>();

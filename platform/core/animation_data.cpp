@@ -621,7 +621,7 @@ std::shared_ptr<const Controller> parseController(const Json& j, std::string sou
 std::shared_ptr<const Clip> loadClip(std::string_view key) {
     if (auto it = g_clips.find(key); it != g_clips.end()) return it->second;
     std::shared_ptr<const Clip> clip;
-    if (auto j = resources::loadJson(key)) {
+    if (auto j = resources::loadSharedJson(key)) {
         Reader r{std::string(key)};
         clip = readClip(r, *j, "", lastSegment(key));
     } else if (!resources::exists(key)) {
@@ -634,7 +634,7 @@ std::shared_ptr<const Clip> loadClip(std::string_view key) {
 std::shared_ptr<const Controller> loadController(std::string_view key) {
     if (auto it = g_controllers.find(key); it != g_controllers.end()) return it->second;
     std::shared_ptr<const Controller> ctrl;
-    if (auto j = resources::loadJson(key)) {
+    if (auto j = resources::loadSharedJson(key)) {
         ctrl = parseController(*j, std::string(key));
     } else if (!resources::exists(key)) {
         log::error(fmt::format("{0}: animation controller not found", key));

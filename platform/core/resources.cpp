@@ -54,6 +54,17 @@ std::vector<std::filesystem::path>& rootList() {
     return r;
 }
 
+// Parsed documents by file, with the size and time they were read at.
+struct CachedJson {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written{};
+    std::shared_ptr<const Json> json;
+};
+std::map<std::filesystem::path, CachedJson>& jsonCache() {
+    static std::map<std::filesystem::path, CachedJson> c;
+    return c;
+}
+
 std::map<std::string, std::shared_ptr<const Template>, std::less<>>& templateCache() {
     static std::map<std::string, std::shared_ptr<const Template>, std::less<>> c;
     return c;
@@ -107,18 +118,39 @@ std::optional<std::string> loadText(std::string_view key, std::string_view exten
     return ss.str();
 }
 
-std::optional<Json> loadJson(std::string_view key) {
+std::shared_ptr<const Json> loadSharedJson(std::string_view key) {
     auto p = find(key, ".json");
-    if (!p) return std::nullopt;
-    auto text = loadText(key, ".json");
-    if (!text) return std::nullopt;
-    return parseJson(*text, p->string());
+    if (!p) return nullptr;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(*p, ec);
+    if (ec) return nullptr;
+    const auto written = std::filesystem::last_write_time(*p, ec);
+    if (ec) return nullptr;
+    auto& cache = jsonCache();
+    if (auto it = cache.find(*p);
+        it != cache.end() && it->second.size == size && it->second.written == written)
+        return it->second.json;
+    std::ifstream in(*p, std::ios::binary);
+    if (!in) return nullptr;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    auto json = parseJson(ss.str(), p->string());
+    if (!json) return nullptr;  // malformed: logged at every load, as before
+    auto shared = std::make_shared<const Json>(std::move(*json));
+    cache[*p] = {size, written, shared};
+    return shared;
+}
+
+std::optional<Json> loadJson(std::string_view key) {
+    auto json = loadSharedJson(key);
+    if (!json) return std::nullopt;
+    return *json;
 }
 
 std::shared_ptr<const Template> loadTemplate(std::string_view key) {
     auto& cache = templateCache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    auto json = loadJson(key);
+    auto json = loadSharedJson(key);
     if (!json) {
         if (exists(key)) cache[std::string(key)] = nullptr;  // malformed: logged once
         return nullptr;
@@ -133,6 +165,7 @@ std::shared_ptr<const Template> loadTemplate(std::string_view key) {
 }
 
 void clearCache() {
+    jsonCache().clear();
     templateCache().clear();
     anim::clearCache();  // controllers and clips are resources too
 }

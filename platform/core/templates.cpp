@@ -172,7 +172,7 @@ struct Parser {
                 fail(path + "/template", fmt::format("\"{0}\" includes itself", key));
                 return false;
             }
-            auto json = resources::loadJson(key);
+            auto json = resources::loadSharedJson(key);
             if (!json) {
                 fail(path + "/template", fmt::format("template \"{0}\" not found", key));
                 return false;
