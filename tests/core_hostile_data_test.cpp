@@ -66,6 +66,36 @@ TEST_F(HostileDataTest, JsonErrorsOfEveryKindNameTheFileAndPath) {
     EXPECT_TRUE(parseJson(R"([3.4e38, -3.4e38, 18446744073709551615])", "in.json").has_value());
 }
 
+TEST(JsonReading, GivesWhatTheTextSaysWhateverItsSpacing) {
+    // Spaces inside strings, escapes before quotes, and words or numbers that only spacing
+    // keeps apart: each reads as a plain reading of the same text does, or fails as it does.
+    const std::string cases[] = {
+        "{\n  \"a\" : [ 1 ,\n\t2 ],\r\n  \"b\": \"x  y\t z\"\n}",
+        R"(["say \"hi  there\"  ", "ends in \\", " \\\"  "])",
+        "\xEF\xBB\xBF  {\"bom\": true}",
+        "  [ -1.5e3 , true , null , \"\" ]  ",
+        "[1\n2]",
+        "[true\tfalse]",
+        "[- 1]",
+        "[1e 5]",
+        "{\"a\" \"b\"}",
+        "[\"unterminated  ]",
+        "[\"new\nline\"]",
+    };
+    for (const auto& text : cases) {
+        const Json plain = Json::parse(text, nullptr, false);
+        const auto ours = parseJson(text, "in.json");
+        EXPECT_EQ(ours.has_value(), !plain.is_discarded()) << text;
+        if (ours && !plain.is_discarded()) {
+            EXPECT_EQ(*ours, plain) << text;
+        }
+    }
+    // A fault is placed where it stands in the file, not in a compacted copy.
+    log::clearHistory();
+    EXPECT_FALSE(parseJson("{\n\n  \"a\": [1  2]\n}", "in.json").has_value());
+    EXPECT_TRUE(log::contains("at line 3, column 12", LogLevel::Error));
+}
+
 TEST_F(HostileDataTest, OutOfRangeFieldValuesAreTypeErrorsWithTheirPath) {
     struct Case {
         std::string object, expect;

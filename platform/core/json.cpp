@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/log.h"
@@ -100,16 +101,69 @@ class Builder {
     }
 };
 
+bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+// Ends a token by itself, so no space is needed beside it.
+bool delimits(char c) {
+    return c == '{' || c == '}' || c == '[' || c == ']' || c == ',' || c == ':' || c == '"';
+}
+
+// The text without the whitespace between tokens: our data is indented, and the reader pays for
+// every character. A space stays where two words or numbers would otherwise run together, so
+// text that is not valid stays not valid.
+std::string compacted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        if (*p == '"') {
+            // To the closing quote: the first one after an even run of backslashes.
+            const char* q = p + 1;
+            for (;;) {
+                q = static_cast<const char*>(std::memchr(q, '"', size_t(end - q)));
+                if (!q) {
+                    q = end;
+                    break;
+                }
+                const char* b = q;
+                while (b > p + 1 && b[-1] == '\\') --b;
+                ++q;
+                if ((q - 1 - b) % 2 == 0) break;
+            }
+            out.append(p, size_t(q - p));
+            p = q;
+        } else if (isSpace(*p)) {
+            while (p < end && isSpace(*p)) ++p;
+            if (!out.empty() && p < end && !delimits(out.back()) && !delimits(*p)) out += ' ';
+        } else {
+            const char* q = p;
+            while (q < end && *q != '"' && !isSpace(*q)) ++q;
+            out.append(p, size_t(q - p));
+            p = q;
+        }
+    }
+    return out;
+}
+
+bool read(std::string_view text, Builder& b) {
+    try {
+        return Json::sax_parse(text.begin(), text.end(), &b);
+    } catch (const Json::exception& e) {
+        // Not expected from the reader, but a JSON error of any kind is the file's fault.
+        b.error = fmt::format("/: not valid JSON: {0}", e.what());
+        return false;
+    }
+}
+
 }  // namespace
 
 std::optional<Json> parseJson(std::string_view text, std::string_view source) {
     Builder b;
-    bool ok = false;
-    try {
-        ok = Json::sax_parse(text.begin(), text.end(), &b);
-    } catch (const Json::exception& e) {
-        // Not expected from the reader, but a JSON error of any kind is the file's fault.
-        b.error = fmt::format("/: not valid JSON: {0}", e.what());
+    bool ok = read(compacted(text), b);
+    if (!ok) {
+        // Read as written, so the message tells the line and column in the file.
+        b = Builder();
+        ok = read(text, b);
     }
     if (!ok) {
         log::error(fmt::format("{0}: {1}", source, b.error.empty() ? "not valid JSON" : b.error));
