@@ -30,6 +30,7 @@ seeds() {
     achievements) echo fuzz/seeds/achievements ;;
     coins) echo fuzz/seeds/coins ;;
     dialogue) echo assets/Json/Dialog ;;
+    json) echo assets/Json assets/Animations/Clips ;;
   esac
 }
 

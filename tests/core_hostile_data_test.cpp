@@ -66,31 +66,55 @@ TEST_F(HostileDataTest, JsonErrorsOfEveryKindNameTheFileAndPath) {
     EXPECT_TRUE(parseJson(R"([3.4e38, -3.4e38, 18446744073709551615])", "in.json").has_value());
 }
 
-TEST(JsonReading, GivesWhatTheTextSaysWhateverItsSpacing) {
-    // Spaces inside strings, escapes before quotes, and words or numbers that only spacing
-    // keeps apart: each reads as a plain reading of the same text does, or fails as it does.
+TEST(JsonReading, GivesWhatAPlainReadingGivesOrFailsWhereItFails) {
+    // Spacing, escapes, UTF-8 at the edges of what is valid, numbers at the edges of their
+    // kinds, repeated keys: each reads to the same document (number kinds included) as a plain
+    // reading of the same text, or fails as it does.
     const std::string cases[] = {
         "{\n  \"a\" : [ 1 ,\n\t2 ],\r\n  \"b\": \"x  y\t z\"\n}",
-        R"(["say \"hi  there\"  ", "ends in \\", " \\\"  "])",
+        R"(["say \"hi  there\"  ", "ends in \\", " \\\"  ", "\/\b\f\n\r\t"])",
+        R"(["\u00e9\u4e2d", "\ud83d\ude00", "\ud83d"])",
         "\xEF\xBB\xBF  {\"bom\": true}",
-        "  [ -1.5e3 , true , null , \"\" ]  ",
+        "[\"草坪保卫战\", "
+        "\"\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\"]",
+        "[\"\xC0\x80\"]",
+        "[\"\xED\xA0\x80\"]",
+        "[\"\xF4\x90\x80\x80\"]",
+        "[\"\xE4\xB8\"]",
+        "[\"\xFF\"]",
+        "[0, -0, 7, -7, 1.5, -2.5e-3, 1E+3, 18446744073709551615, 18446744073709551616]",
+        "[-9223372036854775808, -9223372036854775809, 1e-400, 3.4e38]",
+        "[01]",
+        "[1.]",
+        "[.5]",
+        "[1e]",
+        "[+1]",
+        "[-]",
+        R"({"a": 1, "a": [2], "b": {"c": {}}, "d": []})",
         "[1\n2]",
         "[true\tfalse]",
-        "[- 1]",
-        "[1e 5]",
+        "[tru]",
+        "[nul]",
         "{\"a\" \"b\"}",
+        "{\"a\": 1,}",
+        "[1,]",
         "[\"unterminated  ]",
         "[\"new\nline\"]",
+        "[\"bad \\x escape\"]",
+        "",
+        "   ",
+        "{} {}",
+        "\"just a string\"",
     };
     for (const auto& text : cases) {
         const Json plain = Json::parse(text, nullptr, false);
         const auto ours = parseJson(text, "in.json");
         EXPECT_EQ(ours.has_value(), !plain.is_discarded()) << text;
         if (ours && !plain.is_discarded()) {
-            EXPECT_EQ(*ours, plain) << text;
+            EXPECT_EQ(ours->dump(), plain.dump()) << text;
         }
     }
-    // A fault is placed where it stands in the file, not in a compacted copy.
+    // A fault is placed where it stands in the file.
     log::clearHistory();
     EXPECT_FALSE(parseJson("{\n\n  \"a\": [1  2]\n}", "in.json").has_value());
     EXPECT_TRUE(log::contains("at line 3, column 12", LogLevel::Error));

@@ -23,5 +23,6 @@ Outcome updatePage(std::string_view input);
 Outcome achievements(std::string_view input);
 Outcome coinFile(std::string_view input);
 Outcome dialogue(std::string_view input);
+Outcome json(std::string_view input);
 
 }  // namespace fuzz

@@ -18,6 +18,7 @@ const std::vector<Entry>& entries() {
         {"achievements", &achievements},
         {"coins", &coinFile},
         {"dialogue", &dialogue},
+        {"json", &json},
     };
     return all;
 }

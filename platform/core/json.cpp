@@ -1,6 +1,7 @@
 #include "platform/json.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -101,49 +102,236 @@ class Builder {
     }
 };
 
-bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
-// Ends a token by itself, so no space is needed beside it.
-bool delimits(char c) {
-    return c == '{' || c == '}' || c == '[' || c == ']' || c == ',' || c == ':' || c == '"';
-}
+// A reader for the data as we write it, several times quicker than the general one. It gives up
+// on anything out of the ordinary (a \u escape, a number past the float range, nesting past the
+// cap, any fault), and the general reader then reads the text and names what is wrong.
+class QuickReader {
+  public:
+    explicit QuickReader(std::string_view text) : p_(text.data()), end_(p_ + text.size()) {}
 
-// The text without the whitespace between tokens: our data is indented, and the reader pays for
-// every character. A space stays where two words or numbers would otherwise run together, so
-// text that is not valid stays not valid.
-std::string compacted(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end) {
-        if (*p == '"') {
-            // To the closing quote: the first one after an even run of backslashes.
-            const char* q = p + 1;
-            for (;;) {
-                q = static_cast<const char*>(std::memchr(q, '"', size_t(end - q)));
-                if (!q) {
-                    q = end;
-                    break;
-                }
-                const char* b = q;
-                while (b > p + 1 && b[-1] == '\\') --b;
-                ++q;
-                if ((q - 1 - b) % 2 == 0) break;
+    std::optional<Json> read() {
+        if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
+        Json root;
+        skip();
+        if (!value(root, 0)) return std::nullopt;
+        skip();
+        if (p_ != end_) return std::nullopt;
+        return root;
+    }
+
+  private:
+    const char* p_;
+    const char* const end_;
+
+    static bool space(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+    void skip() {
+        while (p_ < end_ && space(*p_)) ++p_;
+    }
+    bool take(char c) {
+        skip();
+        if (p_ == end_ || *p_ != c) return false;
+        ++p_;
+        return true;
+    }
+    bool word(std::string_view w) {
+        if (size_t(end_ - p_) < w.size() || std::memcmp(p_, w.data(), w.size()) != 0) return false;
+        p_ += w.size();
+        return true;
+    }
+
+    bool value(Json& out, size_t depth) {
+        if (p_ == end_) return false;
+        switch (*p_) {
+            case '{':
+                return object(out, depth + 1);
+            case '[':
+                return array(out, depth + 1);
+            case '"': {
+                std::string s;
+                if (!string(s)) return false;
+                out = std::move(s);
+                return true;
             }
-            out.append(p, size_t(q - p));
-            p = q;
-        } else if (isSpace(*p)) {
-            while (p < end && isSpace(*p)) ++p;
-            if (!out.empty() && p < end && !delimits(out.back()) && !delimits(*p)) out += ' ';
-        } else {
-            const char* q = p;
-            while (q < end && *q != '"' && !isSpace(*q)) ++q;
-            out.append(p, size_t(q - p));
-            p = q;
+            case 't':
+                out = true;
+                return word("true");
+            case 'f':
+                out = false;
+                return word("false");
+            case 'n':
+                out = nullptr;
+                return word("null");
+            default:
+                return number(out);
         }
     }
-    return out;
-}
+
+    bool object(Json& out, size_t depth) {
+        if (depth > kMaxJsonDepth) return false;
+        ++p_;
+        out = Json::object();
+        skip();
+        if (p_ < end_ && *p_ == '}') return ++p_, true;
+        std::string key;
+        for (;;) {
+            skip();
+            if (p_ == end_ || *p_ != '"' || !string(key) || !take(':')) return false;
+            skip();
+            // A repeated key keeps its last value, as the general reader does.
+            if (!value(out[key], depth)) return false;
+            skip();
+            if (p_ == end_) return false;
+            if (*p_ == '}') return ++p_, true;
+            if (*p_++ != ',') return false;
+        }
+    }
+
+    bool array(Json& out, size_t depth) {
+        if (depth > kMaxJsonDepth) return false;
+        ++p_;
+        out = Json::array();
+        auto& items = out.get_ref<Json::array_t&>();
+        skip();
+        if (p_ < end_ && *p_ == ']') return ++p_, true;
+        for (;;) {
+            skip();
+            items.emplace_back();
+            if (!value(items.back(), depth)) return false;
+            skip();
+            if (p_ == end_) return false;
+            if (*p_ == ']') return ++p_, true;
+            if (*p_++ != ',') return false;
+        }
+    }
+
+    // One UTF-8 sequence in the ranges the general reader accepts; false for anything else.
+    bool utf8(std::string& out) {
+        const auto b = [&](ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
+        const auto in = [](unsigned char c, unsigned lo, unsigned hi) {
+            return c >= lo && c <= hi;
+        };
+        const ptrdiff_t left = end_ - p_;
+        const unsigned char c = b(0);
+        int n = 0;
+        if (in(c, 0xC2, 0xDF))
+            n = left >= 2 && in(b(1), 0x80, 0xBF) ? 2 : 0;
+        else if (c == 0xE0)
+            n = left >= 3 && in(b(1), 0xA0, 0xBF) && in(b(2), 0x80, 0xBF) ? 3 : 0;
+        else if (in(c, 0xE1, 0xEC) || in(c, 0xEE, 0xEF))
+            n = left >= 3 && in(b(1), 0x80, 0xBF) && in(b(2), 0x80, 0xBF) ? 3 : 0;
+        else if (c == 0xED)
+            n = left >= 3 && in(b(1), 0x80, 0x9F) && in(b(2), 0x80, 0xBF) ? 3 : 0;
+        else if (c == 0xF0)
+            n = left >= 4 && in(b(1), 0x90, 0xBF) && in(b(2), 0x80, 0xBF) && in(b(3), 0x80, 0xBF)
+                    ? 4
+                    : 0;
+        else if (in(c, 0xF1, 0xF3))
+            n = left >= 4 && in(b(1), 0x80, 0xBF) && in(b(2), 0x80, 0xBF) && in(b(3), 0x80, 0xBF)
+                    ? 4
+                    : 0;
+        else if (c == 0xF4)
+            n = left >= 4 && in(b(1), 0x80, 0x8F) && in(b(2), 0x80, 0xBF) && in(b(3), 0x80, 0xBF)
+                    ? 4
+                    : 0;
+        if (n == 0) return false;
+        out.append(p_, size_t(n));
+        p_ += n;
+        return true;
+    }
+
+    bool string(std::string& out) {
+        ++p_;  // the opening quote
+        out.clear();
+        for (;;) {
+            const char* run = p_;
+            while (p_ < end_ && *p_ != '"' && *p_ != '\\' &&
+                   static_cast<unsigned char>(*p_) >= 0x20 &&
+                   static_cast<unsigned char>(*p_) < 0x80)
+                ++p_;
+            out.append(run, size_t(p_ - run));
+            if (p_ == end_) return false;
+            const unsigned char c = static_cast<unsigned char>(*p_);
+            if (c == '"') return ++p_, true;
+            if (c < 0x20) return false;
+            if (c >= 0x80) {
+                if (!utf8(out)) return false;
+                continue;
+            }
+            if (end_ - p_ < 2) return false;
+            const char e = p_[1];
+            p_ += 2;
+            switch (e) {
+                case '"':
+                case '\\':
+                case '/':
+                    out += e;
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                default:
+                    return false;  // \u and the rest: the general reader's
+            }
+        }
+    }
+
+    bool number(Json& out) {
+        const char* start = p_;
+        const auto digits = [&] {
+            const char* from = p_;
+            while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+            return p_ > from;
+        };
+        const bool negative = p_ < end_ && *p_ == '-';
+        if (negative) ++p_;
+        if (p_ == end_) return false;
+        if (*p_ == '0')
+            ++p_;
+        else if (!digits())
+            return false;
+        bool integral = true;
+        if (p_ < end_ && *p_ == '.') {
+            ++p_;
+            if (!digits()) return false;
+            integral = false;
+        }
+        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+            ++p_;
+            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (!digits()) return false;
+            integral = false;
+        }
+        if (integral) {
+            if (negative) {
+                int64_t v = 0;
+                if (auto r = std::from_chars(start, p_, v); r.ec == std::errc() && r.ptr == p_)
+                    return out = v, true;
+            } else {
+                uint64_t v = 0;
+                if (auto r = std::from_chars(start, p_, v); r.ec == std::errc() && r.ptr == p_)
+                    return out = v, true;
+            }
+            // Past 64 bits: a floating number, as the general reader makes it.
+        }
+        double v = 0;
+        auto r = std::from_chars(start, p_, v);
+        if (r.ec != std::errc() || r.ptr != p_ || !(std::fabs(v) <= FLT_MAX)) return false;
+        out = v;
+        return true;
+    }
+};
 
 bool read(std::string_view text, Builder& b) {
     try {
@@ -158,14 +346,9 @@ bool read(std::string_view text, Builder& b) {
 }  // namespace
 
 std::optional<Json> parseJson(std::string_view text, std::string_view source) {
+    if (auto quick = QuickReader(text).read()) return quick;
     Builder b;
-    bool ok = read(compacted(text), b);
-    if (!ok) {
-        // Read as written, so the message tells the line and column in the file.
-        b = Builder();
-        ok = read(text, b);
-    }
-    if (!ok) {
+    if (!read(text, b)) {
         log::error(fmt::format("{0}: {1}", source, b.error.empty() ? "not valid JSON" : b.error));
         return std::nullopt;
     }
