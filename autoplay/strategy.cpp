@@ -34,7 +34,9 @@ struct RowState {
     int seenFrontHp = 0;
     float passerFront = kNoWalker;  // the front walker that passes every plant
     bool mine = false;
-    float peaPower = 0;                     // the part of `power` that a torchwood lights
+    float peaPower = 0;  // the part of `power` that a torchwood in front of it lights
+    int rightmostPea = -1;
+    int boosterColumn = -1;
     float stopAt = kNoWalker;               // x of the plant walkers meet first
     float stopHealth = 0;                   // a defender's share of hit points there, else 0
     std::vector<std::pair<float, int>> in;  // (x, hit points) of what shooters can reach
@@ -102,14 +104,13 @@ class Planner {
                 case Role::Upgrade:
                     // One the front walker has passed cannot shoot it: a row held by a
                     // defender there would stand for ever.
-                    if (r.front == kNoWalker || c.at.x < r.front) {
-                        r.power += p->power;
-                        if (p->pea) r.peaPower += p->power;
-                    }
+                    if (r.front == kNoWalker || c.at.x < r.front) r.power += p->power;
+                    if (p->pea) r.rightmostPea = std::max(r.rightmostPea, c.column);
                     r.rightmostShooter = std::max(r.rightmostShooter, c.column);
                     break;
                 case Role::Booster:
                     r.booster = true;
+                    r.boosterColumn = std::max(r.boosterColumn, c.column);
                     break;
                 case Role::Defender:
                     // A worn defender is as good as gone: a fresh one goes behind it.
@@ -142,7 +143,15 @@ class Planner {
             r.stopHealth =
                 p && p->role == Role::Defender && c.health >= t.defenderWorn ? c.health : 0;
         }
-        // A booster (a torchwood) lifts what every pea of its row does, and nothing else.
+        // Peas a torchwood would light: those of shooters behind it, or behind where it would go.
+        for (const auto& c : b.cells) {
+            if (c.plant.empty() || c.row < 0 || c.row >= b.rows) continue;
+            const PlantPlan* p = t.plan(c.plant);
+            RowState& r = rows_[c.row];
+            if (!p || !p->pea || (r.front != kNoWalker && c.at.x >= r.front)) continue;
+            if (r.boosterColumn < 0 || c.column < r.boosterColumn) r.peaPower += p->power;
+        }
+        // A booster (a torchwood) lifts what those peas do, and nothing else.
         for (auto& r : rows_)
             if (r.booster) r.power += 0.8f * r.peaPower;
         if (t.shortBy >= 0)
@@ -376,7 +385,12 @@ class Planner {
             // Between two shooters the stronger, when both are lit.
             score += p.power / 100;
             bool placed = false;
-            for (int col = p.columnMin; col <= std::min(p.columnMax, columns() - 1); ++col)
+            // Its columns leave room in front for a torchwood and a wall; a row short of power
+            // with its columns full takes shooters there too, up to the wall's column.
+            const int last = std::min(
+                shortOfPower(r) ? std::max(p.columnMax, t_.defenderColumn - 1) : p.columnMax,
+                columns() - 1);
+            for (int col = p.columnMin; col <= last; ++col)
                 if (usable(col, row) && behindFront(col, r)) {
                     offer(score, card, col, row, why);
                     placed = true;
@@ -477,11 +491,13 @@ class Planner {
         for (int row = 0; row < rowCount(); ++row) {
             const RowState& r = rows_[row];
             if (r.booster || r.peaPower < 2) continue;
-            const int col = r.rightmostShooter + 1;
             // Lighting two peas or more does more for the sun than another shooter.
             const float score = shortOfPower(r) ? answerScore(r) + 0.3f : 45;
-            if (col < t_.defenderColumn && usable(col, row) && behindFront(col, r))
-                offer(score, card, col, row, "booster in front of the shooters");
+            for (int col = r.rightmostPea + 1; col < std::min(t_.defenderColumn, columns()); ++col)
+                if (usable(col, row) && behindFront(col, r)) {
+                    offer(score, card, col, row, "booster in front of the shooters");
+                    break;
+                }
         }
     }
 

@@ -368,6 +368,7 @@ TEST(AutoplayStrategyTest, ARowShortOfPowerIsAnsweredBeforeProducers) {
     const Board walled = grown(one, {{6, 2, "WallNut"}});
     const Board peas = grown(lawn({"Torchwood"}), {{1, 3, "CommonShooter"},
                                                    {2, 3, "CommonShooter"},
+                                                   {4, 3, "FumeShroom"},
                                                    {1, 1, "FumeShroom"},
                                                    {2, 1, "FumeShroom"}});
     const Case cases[] = {
@@ -379,7 +380,7 @@ TEST(AutoplayStrategyTest, ARowShortOfPowerIsAnsweredBeforeProducers) {
          walkersOn(grown(lawn({"CommonShooter", "WallNut"}), {{1, 2, "CommonShooter"}}),
                    {{2, 4.0f, 1370}}),
          "WallNut", 6, 2},
-        {"a torchwood goes where it lights peas", peas, "Torchwood", 3, 3},
+        {"a torchwood goes where it lights peas, right in front of them", peas, "Torchwood", 3, 3},
         {"and not in front of shooters that fire no peas",
          grown(lawn({"Torchwood"}), {{1, 1, "FumeShroom"}, {2, 1, "FumeShroom"}}), nullptr, -1, -1},
     };
