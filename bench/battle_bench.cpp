@@ -192,6 +192,8 @@ void BM_WalkerTick(benchmark::State& state) {
     state.counters["walkers"] = double(crowd.walkers());
     state.counters["p50_ms"] = percentile(ms, 0.5);
     state.counters["p99_ms"] = percentile(ms, 0.99);
+    // The tick in which the whole crowd's areas first meet the plants' (every enter at once).
+    state.counters["first_ms"] = ms.empty() ? 0 : ms.front();
 }
 BENCHMARK(BM_WalkerTick)
     ->Arg(100)

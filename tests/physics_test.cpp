@@ -146,6 +146,36 @@ TEST_F(PhysicsTest, ManyPairsEndingAndBeginningKeepTheirOrder) {
     EXPECT_EQ(stepLog(), Log{});
 }
 
+// A crowd switching its areas on in one step makes hundreds of pairs at once: their enters
+// still go out by the older area, then the newer, however the areas sit in their slots and
+// whatever numbers they drew (some far apart, some straddling a power of two).
+TEST_F(PhysicsTest, ACrowdOfPairsBeginningAtOnceKeepsTheirOrder) {
+    physics().setTagPairsWithItself("Walker", false);
+    std::vector<GameObject*> fixed, crowd;
+    for (int i = 0; i < 24; ++i) fixed.push_back(box("f" + std::to_string(i), {0, 0}));
+    // Areas switched on and off draw numbers; freed ones leave slots for the crowd.
+    auto* burner = box("burner", {50, 0});
+    for (int i = 0; i < 4024; ++i) {
+        burner->setActive(false);
+        burner->setActive(true);
+    }
+    std::vector<GameObject*> spare;
+    for (int i = 0; i < 30; ++i) spare.push_back(box("spare", {60, 0}));
+    for (auto* o : spare) o->getComponent<BoxCollider>()->setEnabled(false);
+    for (int i = 0; i < 30; ++i) {
+        auto* o = box("c" + std::to_string(i), {0.1f * float(i % 3), 0}, {1, 1}, true);
+        o->setTag("Walker");
+        crowd.push_back(o);
+    }
+    Log want;
+    for (auto* f : fixed)
+        for (auto* c : crowd) {
+            want.push_back(f->name() + ".enter(" + c->name() + ")");
+            want.push_back(c->name() + ".enter(" + f->name() + ")");
+        }
+    EXPECT_EQ(stepLog(), want);
+}
+
 struct SwitchCase {
     const char* name;
     std::function<void(GameObject*, bool)> set;  // switch the trigger area off / on

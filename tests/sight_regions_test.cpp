@@ -2,9 +2,12 @@
 // walkers that vanish inside, and the chomper and squash regions.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "battle/static_things.h"
 #include "lawn/plant_grid.h"
 #include "plants/detection/chomper_detect_zombie_region.h"
+#include "plants/detection/detect_zombie_region.h"
 #include "plants/detection/squash_detect_region.h"
 #include "platform/templates.h"
 #include "sight_fixture.h"
@@ -18,6 +21,28 @@ namespace {
 using sight_testing::SightFixture;
 
 class SightRegions : public SightFixture {};
+
+// The set that tells a new walker from a listed one: every identity added is found again
+// through its growth, none other is, adding one twice keeps one, and clearing forgets all.
+TEST(SightIdentitySet, FindsWhatWasAddedThroughGrowthAndForgetsOnClear) {
+    std::vector<int> storage(3000);
+    detection::IdentitySet set;
+    for (size_t i = 0; i < storage.size(); i += 2) {
+        set.insert(&storage[i]);
+        set.insert(&storage[i]);
+    }
+    EXPECT_EQ(set.size(), storage.size() / 2);
+    size_t wrong = 0;
+    for (size_t i = 0; i < storage.size(); ++i)
+        if (set.contains(&storage[i]) != (i % 2 == 0)) ++wrong;
+    EXPECT_EQ(wrong, 0u);
+    set.clear();
+    EXPECT_EQ(set.size(), 0u);
+    EXPECT_FALSE(set.contains(&storage[0]));
+    set.insert(&storage[1]);
+    EXPECT_TRUE(set.contains(&storage[1]));
+    EXPECT_FALSE(set.contains(&storage[2]));
+}
 
 TEST_F(SightRegions, RowBoxRunsFromThePlantToTheLawnEdge) {
     struct Case {

@@ -24,6 +24,40 @@ Plant* owningPlant(const eng::Ref<eng::GameObject>& myPlant, const eng::GameObje
     return region.getComponentInParent<Plant>();
 }
 
+size_t IdentitySet::home(const void* p) const {
+    // Fibonacci hashing of the address; allocations are aligned, so its low bits say little.
+    const auto h = (reinterpret_cast<uintptr_t>(p) >> 4) * uint64_t{0x9E3779B97F4A7C15};
+    return static_cast<size_t>(h >> 32) & (slots_.size() - 1);
+}
+
+bool IdentitySet::contains(const void* p) const {
+    if (slots_.empty()) return false;
+    for (size_t i = home(p);; i = (i + 1) & (slots_.size() - 1)) {
+        if (slots_[i] == p) return true;
+        if (!slots_[i]) return false;
+    }
+}
+
+void IdentitySet::insert(const void* p) {
+    if (!p || contains(p)) return;
+    if (2 * (size_ + 1) > slots_.size()) {
+        std::vector<const void*> old(std::max<size_t>(16, 2 * slots_.size()), nullptr);
+        old.swap(slots_);
+        size_ = 0;
+        for (const void* q : old)
+            if (q) insert(q);
+    }
+    size_t i = home(p);
+    while (slots_[i]) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = p;
+    ++size_;
+}
+
+void IdentitySet::clear() {
+    std::fill(slots_.begin(), slots_.end(), nullptr);
+    size_ = 0;
+}
+
 }  // namespace detection
 
 namespace {
@@ -127,12 +161,12 @@ void DetectZombieRegion::onTriggerEnter(eng::Collider& other) {
     auto* z = walkerOf(obj);
     if (!z || !IsZombieInRow(z) || z->debuff.魅惑) return;
     pruneStale();
-    eng::Ref<eng::GameObject> ref(obj);
-    if (!listed_.count(obj) ||
-        std::find(zombiesInRegion.begin(), zombiesInRegion.end(), ref) == zombiesInRegion.end()) {
-        zombiesInRegion.push_back(ref);
+    if (!listed_.contains(obj) ||
+        std::find(zombiesInRegion.begin(), zombiesInRegion.end(), obj) == zombiesInRegion.end()) {
+        zombiesInRegion.emplace_back(obj);
         listed_.insert(obj);
-        if (detection::isStale(obj)) mayHoldStale_ = true;
+        // walkerOf turned away the destroyed and the test above the charmed.
+        if (!z->alive || z->dying) mayHoldStale_ = true;
     }
     if (listed_.size() > 2 * zombiesInRegion.size() + 32) {
         listed_.clear();

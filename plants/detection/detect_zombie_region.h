@@ -4,7 +4,6 @@
 // the attack does.
 #include <cstdint>
 #include <set>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/animation.h"
@@ -26,6 +25,21 @@ bool isStale(eng::GameObject* obj);
 uint64_t staleMark();
 // The owning plant: `myPlant` when set, else the nearest plant on this object or above it.
 Plant* owningPlant(const eng::Ref<eng::GameObject>& myPlant, const eng::GameObject& region);
+
+// Object identities, only ever added to or cleared: open addressing in one array, so a crowd
+// walking in costs no allocation per walker.
+class IdentitySet {
+  public:
+    bool contains(const void* p) const;
+    void insert(const void* p);
+    void clear();
+    size_t size() const { return size_; }
+
+  private:
+    size_t home(const void* p) const;
+    std::vector<const void*> slots_;  // null: empty; the size is a power of two
+    size_t size_ = 0;
+};
 }  // namespace detection
 
 // The plant's row from the plant to the lawn's right edge; "Attack" as a flag, or as a trigger
@@ -77,7 +91,7 @@ class DetectZombieRegion : public eng::Component {
   private:
     // Every listed object that is still alive (and maybe some that left): one not in it is new,
     // so a crowd walking in is listed without a search of the list per walker.
-    std::unordered_set<const eng::GameObject*> listed_;
+    detection::IdentitySet listed_;
     uint64_t prunedMark_ = UINT64_MAX;  // staleMark() when the list was last found all live
     bool mayHoldStale_ = true;          // an entry was stale when it was listed
 };

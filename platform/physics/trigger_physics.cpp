@@ -368,6 +368,7 @@ class TriggerPhysics final : public Physics {
             for (t = 0; t < trees_.size(); ++t)
                 if (t == 0 || t != a.group) tree(t).Query(&q, box);
         }
+        foundMarks_ = detail::destroyMarks;
     }
 
     // The live pair of two areas, looked up in the shorter of their lists.
@@ -439,8 +440,7 @@ class TriggerPhysics final : public Physics {
             endPair(static_cast<uint32_t>(i));
         }
         // New pairs begin in a fixed order, whatever order the tree reported them in.
-        std::sort(fresh_.begin(), fresh_.end(),
-                  [](const Fresh& x, const Fresh& y) { return x.key < y.key; });
+        sortFresh();
         for (auto& f : fresh_) {
             Slot* lo = f.a->serial < f.b->serial ? f.a : f.b;
             Slot* hi = lo == f.a ? f.b : f.a;
@@ -462,6 +462,37 @@ class TriggerPhysics final : public Physics {
         }
         fresh_.clear();
         return events;
+    }
+
+    // By key; a crowd switching its areas on brings tens of thousands at once, which a radix
+    // sort orders in a few passes (digits that every key shares are skipped).
+    void sortFresh() {
+        auto byKey = [](const Fresh& x, const Fresh& y) { return x.key < y.key; };
+        if (fresh_.size() < 512) {
+            std::sort(fresh_.begin(), fresh_.end(), byKey);
+            return;
+        }
+        constexpr int kBits = 11, kDigits = (64 + kBits - 1) / kBits;
+        constexpr size_t kBuckets = size_t(1) << kBits;
+        std::vector<uint32_t> counts(kDigits * kBuckets, 0);
+        for (const Fresh& f : fresh_)
+            for (int d = 0; d < kDigits; ++d)
+                ++counts[d * kBuckets + ((f.key >> (d * kBits)) & (kBuckets - 1))];
+        freshScratch_.resize(fresh_.size());
+        for (int d = 0; d < kDigits; ++d) {
+            uint32_t* c = &counts[d * kBuckets];
+            const uint64_t first = (fresh_.front().key >> (d * kBits)) & (kBuckets - 1);
+            if (c[first] == fresh_.size()) continue;  // every key has this digit
+            uint32_t sum = 0;
+            for (size_t b = 0; b < kBuckets; ++b) {
+                const uint32_t n = c[b];
+                c[b] = sum;
+                sum += n;
+            }
+            for (const Fresh& f : fresh_)
+                freshScratch_[c[(f.key >> (d * kBits)) & (kBuckets - 1)]++] = f;
+            fresh_.swap(freshScratch_);
+        }
     }
 
     // Pairs are only added in collectEvents and squeezed in findPairs: indices hold while the
@@ -487,8 +518,9 @@ class TriggerPhysics final : public Physics {
             const uint8_t bit = e.kind == Kind::Enter  ? trigger_hooks::kEnter
                                 : e.kind == Kind::Stay ? trigger_hooks::kStay
                                                        : trigger_hooks::kExit;
-            tell(*a, *b, hook, bit);
-            tell(*b, *a, hook, bit);
+            const bool ofPair = e.kind != Kind::Exit;
+            tell(*a, *b, hook, bit, ofPair);
+            tell(*b, *a, hook, bit, ofPair);
         }
         exits_.clear();
     }
@@ -497,24 +529,37 @@ class TriggerPhysics final : public Physics {
     // still exist and neither object is being destroyed.
     // Components whose type does not handle the report are skipped: their hook does nothing.
     void tell(const Ref<Collider>& self, const Ref<Collider>& other,
-              void (Component::*hook)(Collider&), uint8_t bit) {
+              void (Component::*hook)(Collider&), uint8_t bit, bool ofPair) {
         auto usable = [&] {
             Collider* s = self.get();
             Collider* o = other.get();
             return s && o && !dying(s->gameObject()) && !dying(o->gameObject());
         };
-        if (!usable()) return;
+        // Both areas of a pair seen this step were alive and not being destroyed when the pairs
+        // were found; until something is destroyed or marked, that still holds.
+        if (!(ofPair && detail::destroyMarks == foundMarks_) && !usable()) return;
         GameObject& obj = self->gameObject();
         auto handles = [bit](const Component& c) {
             return !c.typeInfo() || (c.typeInfo()->triggerHooks & bit);
         };
         // Hooks may add or destroy components: the ones there now are told, if still alive.
+        // Nothing is marked for destruction or freed without moving destroyMarks, so while it
+        // stands every listed component and both areas are as they were checked.
         const size_t base = told_.size();
         for (auto& c : obj.components())
-            if (handles(*c)) told_.emplace_back(c.get());
+            if (handles(*c)) told_.push_back(c.get());
+        uint64_t marks = detail::destroyMarks;
         for (size_t i = base; i < told_.size(); ++i) {
-            if (!usable()) break;
-            if (Component* c = told_[i].get()) (c->*hook)(*other.get());
+            Component* c = told_[i];
+            if (detail::destroyMarks != marks) {
+                if (!usable()) break;
+                marks = detail::destroyMarks;
+                // A freed component has left its object's list; the object itself stands.
+                const auto& now = obj.components();
+                if (std::none_of(now.begin(), now.end(), [c](auto& p) { return p.get() == c; }))
+                    continue;
+            }
+            (c->*hook)(*other.get());
         }
         told_.resize(base);
     }
@@ -575,7 +620,7 @@ class TriggerPhysics final : public Physics {
     // are looked for in every tree but its own lone one.
     std::vector<std::unique_ptr<b2DynamicTree>> trees_;
     std::vector<std::string> loneTags_;  // empty: a tag given back (its tree stays, empty)
-    std::vector<Ref<Component>> told_;   // components being told, nested reports stacked
+    std::vector<Component*> told_;       // components being told, nested reports stacked
     std::vector<Slot> slots_;
     uint64_t syncedChanges_ = ~uint64_t(0);  // detail::transformChanges at the last sync
     std::vector<int> free_;
@@ -586,7 +631,9 @@ class TriggerPhysics final : public Physics {
     std::vector<uint32_t> scratch_;
     uint64_t nextSeq_ = 0;
     uint64_t stamp_ = 0;
+    uint64_t foundMarks_ = 0;  // detail::destroyMarks when the step's pairs were found
     std::vector<Fresh> fresh_;
+    std::vector<Fresh> freshScratch_;
     std::vector<Leave> leaves_;
     std::vector<Ref<Rigidbody>> bodies_;
     std::array<uint32_t, 32> matrix_{};
