@@ -38,6 +38,16 @@ bool readWhole(const eng::Json& j, const char* key, int& out, std::string& error
     return true;
 }
 
+bool readFlag(const eng::Json& j, const char* key, bool& out, std::string& error) {
+    if (!j.contains(key)) return true;
+    if (!j[key].is_boolean()) {
+        error = std::string("/steering/") + key + ": expected true or false";
+        return false;
+    }
+    out = j[key].get<bool>();
+    return true;
+}
+
 // The y of a row's cells, to tell which key leads there.
 std::optional<float> rowY(const SteerBoard& b, int row) {
     for (const auto& c : b.cells)
@@ -134,6 +144,9 @@ std::optional<int> fireRow(const SteerBoard& b, const SteerTunables& t, std::str
                 worth += w.hp <= t.fireDamage ? static_cast<float>(w.hp) + t.fireKillWorth
                                               : static_cast<float>(t.fireDamage);
         worth *= rowWeight(b, t, r, -std::numeric_limits<float>::infinity());
+        // The row's mower takes what walks in alone for nothing; the sun is kept for a row
+        // that has none left.
+        if (!t.fireBesideMower && mowerWaits(b, r)) continue;
         if (worth > bestWorth) {
             bestWorth = worth;
             best = r;
@@ -276,6 +289,7 @@ std::optional<SteerTunables> SteerTunables::fromJson(const eng::Json& j, std::st
         !readWhole(j, "fireCost", t.fireCost, error) ||
         !readWhole(j, "fireDamage", t.fireDamage, error) ||
         !readNumber(j, "fireMinWorth", t.fireMinWorth, error) ||
+        !readFlag(j, "fireBesideMower", t.fireBesideMower, error) ||
         !readNumber(j, "fireKillWorth", t.fireKillWorth, error) ||
         !readWhole(j, "fireReserve", t.fireReserve, error) ||
         !readNumber(j, "fireEmergencyX", t.fireEmergencyX, error) ||

@@ -33,6 +33,7 @@ struct SteerTunables {
     int fireCost = 1000;           // sun a fire line takes
     int fireDamage = 1000;         // what it does to each walker of the row
     float fireMinWorth = 1400;     // weighted damage a fire line must do
+    bool fireBesideMower = true;   // a line that pays may go down a row whose mower waits
     float fireKillWorth = 300;     // what a walker the line finishes adds to its worth
     int fireReserve = 1;           // lines kept back for the house once a mower is gone
     float fireEmergencyX = -2.0f;  // a walker no pea can stop, left of this, calls for fire

@@ -55,8 +55,8 @@ struct Case {
     std::optional<Key> first;  // the first key pressed; none for "waits"
 };
 
-void check(const std::vector<Case>& cases) {
-    const SteerTunables t;  // the defaults, so retuning the shipped data leaves these alone
+// With the defaults unless told otherwise, so retuning the shipped data leaves these alone.
+void check(const std::vector<Case>& cases, const SteerTunables& t = {}) {
     for (const auto& c : cases) {
         auto m = autoplay::steer(c.board, t);
         if (!c.first) {
@@ -127,6 +127,25 @@ TEST(AutoplaySteeringTest, FireIsSpentWhereItPays) {
     });
 }
 
+TEST(AutoplaySteeringTest, RowsWhoseMowerWaitsCanBeLeftToTheirMower) {
+    SteerTunables t;
+    t.fireBesideMower = false;
+    SteerBoard crowd = with(stump(1), {cone(1, 2), cone(1, 2.5f), shooter(1, 3)});
+    crowd.sun = 2000;
+    SteerBoard crowdNoMower = crowd;
+    crowdNoMower.mower[1] = false;
+    SteerBoard atHouse = with(stump(4), {cone(4, -2.5f)});
+    atHouse.mower[4] = false;
+    atHouse.sun = 1000;
+    check(
+        {
+            {"a row of walkers that its mower waits for: no line", crowd, std::nullopt},
+            {"the same row with its mower gone: the line", crowdNoMower, Key::E},
+            {"a walker at the house with its mower gone: the line", atHouse, Key::E},
+        },
+        t);
+}
+
 TEST(AutoplaySteeringTest, TheMineRunsToTheWalkerNearestTheHouse) {
     auto mine = [](int column, int row) { return lawn(SteerBoard::Unit::Mine, column, row); };
     check({
@@ -148,8 +167,10 @@ TEST(AutoplaySteeringTest, TunablesReadAndBrokenOnesNameTheirPath) {
     EXPECT_EQ(t->peaWorth, 150);
     EXPECT_EQ(t->homeColumn, 1);
     EXPECT_EQ(t->fireCost, SteerTunables{}.fireCost);
-    for (const char* bad :
-         {R"({"peaWorth": "many"})", R"({"homeColumn": 0.5})", R"({"thinkEvery": 0})", R"([1])"}) {
+    EXPECT_FALSE(SteerTunables::fromJson(eng::Json::parse(R"({"fireBesideMower": false})"), error)
+                     ->fireBesideMower);
+    for (const char* bad : {R"({"peaWorth": "many"})", R"({"homeColumn": 0.5})",
+                            R"({"thinkEvery": 0})", R"({"fireBesideMower": 1})", R"([1])"}) {
         error.clear();
         EXPECT_FALSE(SteerTunables::fromJson(eng::Json::parse(bad), error)) << bad;
         EXPECT_EQ(error.rfind("/steering", 0), 0u) << bad << ": " << error;
