@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/sdl/sdl_painter.h"
+#include "platform/sdl/sprite_raster.h"
 #include "test_support.h"
 
 using namespace eng;
@@ -41,6 +43,13 @@ constexpr const char* kPart =
   <ellipse cx="30" cy="45" rx="25" ry="9" fill="#000" fill-opacity="0.35"/>
   <circle cx="70" cy="35" r="22" fill="#2080ff" stroke="#103060" stroke-width="3"/>
   <path d="M5 55 L20 30 L35 55 Z" fill="#40c040" fill-opacity="0.8"/>
+</svg>)svg";
+
+// A small mark in one corner of a wide clear canvas, lopsided so that a mirror shows.
+constexpr const char* kCornerMark =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="120">
+  <rect x="14" y="10" width="40" height="22" fill="#e03020"/>
+  <circle cx="60" cy="38" r="12" fill="#2060e0" fill-opacity="0.7"/>
 </svg>)svg";
 
 // A hidden window's accelerated renderer, or the reason there is none.
@@ -85,6 +94,11 @@ class AccelWindow {
         return px;
     }
     std::unique_ptr<sdl::SdlPainter> painter;
+    SDL_Renderer* renderer() const { return renderer_; }
+    void clear() {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
 
   private:
     bool video_ = false;
@@ -101,6 +115,7 @@ class AccelPainter : public testing_support::WorldTest {
         std::filesystem::create_directories(dir / "Sprites/Test");
         std::ofstream(dir / "Sprites/Test/Backdrop.svg") << kBackdrop;
         std::ofstream(dir / "Sprites/Test/Part.svg") << kPart;
+        std::ofstream(dir / "Sprites/Test/CornerMark.svg") << kCornerMark;
         saved = resources::roots();
         resources::setRoots({dir});
     }
@@ -248,5 +263,66 @@ TEST_F(AccelPainter, SpriteCacheKeepsWithinItsByteBudgetOnEitherRenderer) {
             p->drawSprite("Sprites/Test/Part", {320, 180}, {60, 36}, 0, Color::white(), false,
                           false);
         EXPECT_EQ(p->rasterisations(), before + 1);
+    }
+}
+
+TEST_F(AccelPainter, SpritesSentTogetherAndCutToTheirArtLookLikeSdlsOwnCopyOfTheWholeRaster) {
+    // The painter keeps only the drawn corner of the mark and sends sprites as triangles; SDL's
+    // own turned copy of the whole raster is the reference, for each mirror, turn and tint.
+    AccelWindow gpu;
+    if (!gpu.painter) GTEST_SKIP() << gpu.why();
+    const char* key = "Sprites/Test/CornerMark";
+    std::ifstream in(dir / "Sprites/Test/CornerMark.svg");
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct Case {
+        const char* what;
+        Vec2 center, size;
+        float rot;
+        bool flipX, flipY;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"upright", {200, 150}, {300, 180}, 0, false, false, Color::white()},
+        {"mirrored", {320, 180}, {300, 180}, 0, true, false, Color::white()},
+        {"upside down, tinted", {300, 200}, {250, 150}, 0, false, true, {0.4f, 1, 0.6f, 0.8f}},
+        {"turned", {320, 180}, {300, 180}, 37, false, false, Color::white()},
+        {"turned and mirrored both ways", {330, 170}, {280, 168}, -121, true, true, Color::white()},
+        {"shrunk between raster sizes", {120, 90}, {133, 79.8f}, 12, true, false, Color::white()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gpu.clear();
+        gpu.painter->drawSprite(key, c.center, c.size, c.rot, c.tint, c.flipX, c.flipY);
+        const auto got = gpu.read();
+
+        // The raster the painter drew from, whole, through SDL's own turned copy.
+        const int side = spriteRasterSide(c.size.x, false);
+        SDL_Surface* whole = sdl::rasteriseSvg(svg, true, side);
+        ASSERT_NE(whole, nullptr);
+        SDL_Texture* t = SDL_CreateTextureFromSurface(gpu.renderer(), whole);
+        SDL_FreeSurface(whole);
+        ASSERT_NE(t, nullptr);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        auto byte = [](float v) { return Uint8(std::lround(v * 255)); };
+        SDL_SetTextureColorMod(t, byte(c.tint.r), byte(c.tint.g), byte(c.tint.b));
+        SDL_SetTextureAlphaMod(t, byte(c.tint.a));
+        gpu.clear();
+        const SDL_FRect d{c.center.x - c.size.x / 2, c.center.y - c.size.y / 2, c.size.x, c.size.y};
+        const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(gpu.renderer(), t, nullptr, &d, -c.rot, nullptr, SDL_RendererFlip(flip));
+        const auto want = gpu.read();
+        SDL_DestroyTexture(t);
+
+        int worst = 0, drawn = 0;
+        for (size_t i = 0; i < want.size(); ++i) {
+            if (want[i] != 0xff000000u) ++drawn;
+            for (int sh : {0, 8, 16})
+                worst = std::max(worst, std::abs(channel(want[i], sh) - channel(got[i], sh)));
+        }
+        EXPECT_GT(drawn, 500);
+        // Triangles of the part against SDL's quad of the whole: the same texels, sampled at
+        // positions that differ by rounding only. A part out of place differs by far more.
+        EXPECT_LE(worst, 8);
     }
 }

@@ -220,7 +220,7 @@ class SdlBackend : public Backend {
         }
         drawWorld(world, *painter_);
         drawOverlay(*painter_, overlay());
-        painter_->flush();  // the software canvas keeps its blits until then
+        painter_->flush();  // the painter keeps blits and sprites until then
     }
     Vec2 pointsToPixels() const {
         int w = 0, h = 0;

@@ -29,8 +29,7 @@ void SdlPainter::blurRegion(Rect px, float sigmaPx) {
     r.h = int(std::ceil(y1)) - r.y;
     if (r.w <= 0 || r.h <= 0) return;
 
-    settle();
-    SDL_RenderFlush(r_);  // everything queued so far is what gets blurred
+    flush();  // everything queued so far is what gets blurred
     if (target_) {
         r.w = std::min(r.w, target_->w - r.x);
         r.h = std::min(r.h, target_->h - r.y);

@@ -114,6 +114,47 @@ std::vector<std::pair<int, int>> opaqueRowsOf(SDL_Surface* s) {
     return rows;
 }
 
+// The drawn pixels' bounds with a clear border of this many pixels: smooth sampling reads one
+// texel beyond a drawn one (the clear neighbour carries its colour), and the clamp at the new
+// edge then repeats a clear texel, as the old edge did.
+constexpr int kCropBorder = 2;
+
+// A copy of s's part without its clear margins, when they are worth the copy; null otherwise.
+SDL_Surface* croppedCopy(SDL_Surface* s, SDL_Rect& crop) {
+    if (!s || s->format->BytesPerPixel != 4 || !s->format->Amask || SDL_MUSTLOCK(s)) return nullptr;
+    const Uint32 amask = s->format->Amask;
+    int x0 = s->w, x1 = -1, y0 = s->h, y1 = -1;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* px = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                         size_t(y) * size_t(s->pitch));
+        int a = 0;
+        while (a < s->w && !(px[a] & amask)) ++a;
+        if (a == s->w) continue;
+        int b = s->w - 1;
+        while (!(px[b] & amask)) --b;
+        x0 = std::min(x0, a);
+        x1 = std::max(x1, b);
+        y0 = std::min(y0, y);
+        y1 = y;
+    }
+    if (x1 < 0) return nullptr;  // all clear: drawn as it is, nothing to gain
+    x0 = std::max(0, x0 - kCropBorder);
+    y0 = std::max(0, y0 - kCropBorder);
+    x1 = std::min(s->w, x1 + 1 + kCropBorder);
+    y1 = std::min(s->h, y1 + 1 + kCropBorder);
+    // Under a tenth saved is not worth a second texture layout.
+    if (int64_t(x1 - x0) * (y1 - y0) * 10 > int64_t(s->w) * s->h * 9) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, x1 - x0, y1 - y0, 32, s->format->format);
+    if (!out) return nullptr;
+    for (int y = y0; y < y1; ++y)
+        std::memcpy(
+            static_cast<Uint8*>(out->pixels) + size_t(y - y0) * size_t(out->pitch),
+            static_cast<const Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(x0) * 4,
+            size_t(x1 - x0) * 4);
+    crop = {x0, y0, x1 - x0, y1 - y0};
+    return out;
+}
+
 }  // namespace
 
 const FontFile& gameFont() {
@@ -124,7 +165,8 @@ const FontFile& gameFont() {
 // --- texture cache ---
 
 size_t SdlPainter::Entry::bytes() const {
-    return (tex ? size_t(w) * h * 4 : 0) + (argb ? size_t(argb->pitch) * h : 0) +
+    const size_t texels = crop.w > 0 ? size_t(crop.w) * size_t(crop.h) : size_t(w) * size_t(h);
+    return (tex ? texels * 4 : 0) + (argb ? size_t(argb->pitch) * h : 0) +
            (spans ? spans->bytes() : 0) + opaqueRows.capacity() * sizeof(opaqueRows[0]);
 }
 
@@ -154,6 +196,7 @@ SdlPainter::Entry* SdlPainter::Cache::put(const std::string& k, Entry e) {
 }
 
 void SdlPainter::Cache::trim() {
+    if (batch && bytes > budget && order.size() > 1) batch->flush();
     // The newest entry stays even when it alone is over budget: it is about to be drawn.
     while (bytes > budget && order.size() > 1) {
         ++drops;
@@ -166,6 +209,7 @@ void SdlPainter::Cache::trim() {
 }
 
 void SdlPainter::Cache::clear() {
+    if (batch) batch->flush();
     ++drops;
     for (auto& [k, e] : map) e.release();
     map.clear();
@@ -178,6 +222,9 @@ void SdlPainter::Cache::clear() {
 SdlPainter::SdlPainter(SDL_Renderer* r, SDL_Surface* target) : r_(r) {
     SDL_RendererInfo info;
     exactSizes_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // LAWN_NO_GEOMETRY sends each sprite by itself, to compare the two.
+    batching_ = !exactSizes_ && !std::getenv("LAWN_NO_GEOMETRY");
+    sprites_.batch = texts_.batch = &batch_;
     // The crowd benchmark at 1080p draws under 32 MB of sprites from frame to frame (the
     // software canvas holds each as runs, a GL driver as one texture); beyond that a battle
     // keeps mostly captions rasterised at each size of their zoom.
@@ -196,6 +243,7 @@ SdlPainter::SdlPainter(SDL_Renderer* r, SDL_Surface* target) : r_(r) {
 }
 
 SdlPainter::~SdlPainter() {
+    batch_.flush();
     sprites_.clear();
     texts_.clear();
     for (auto& [k, f] : fonts_)
@@ -229,6 +277,7 @@ void SdlPainter::setBudget(size_t spriteBytes, size_t textBytes) {
 
 void SdlPainter::flush() {
     settle();
+    batch_.flush();
     SDL_RenderFlush(r_);
 }
 
@@ -292,7 +341,7 @@ bool SdlPainter::planRaster(std::string_view key, Vec2 sizePx, RasterPlan& plan)
     return true;
 }
 
-SdlPainter::Raster SdlPainter::rasterise(const RasterPlan& plan, bool asRuns) {
+SdlPainter::Raster SdlPainter::rasterise(const RasterPlan& plan, bool asRuns, bool crop) {
     Raster r;
     SDL_Surface* s = rasteriseSvg(*plan.svg, plan.wide, plan.side);
     if (!s) return r;
@@ -311,6 +360,10 @@ SdlPainter::Raster SdlPainter::rasterise(const RasterPlan& plan, bool asRuns) {
         SDL_FreeSurface(s);
     } else {
         if (s->w * s->h >= kOpaqueRowsMinPixels) r.opaqueRows = opaqueRowsOf(s);
+        if (SDL_Surface* part = crop ? croppedCopy(s, r.crop) : nullptr) {
+            SDL_FreeSurface(s);
+            s = part;
+        }
         r.surface = s;
     }
     return r;
@@ -324,6 +377,7 @@ SdlPainter::Entry* SdlPainter::addRaster(std::string_view key, const std::string
     e.w = r.w;
     e.h = r.h;
     e.format = r.format;
+    e.crop = r.crop;
     e.rasterised = true;
     e.spans = std::move(r.spans);
     e.opaqueRows = std::move(r.opaqueRows);
@@ -348,7 +402,7 @@ SdlPainter::Entry* SdlPainter::spriteEntry(std::string_view key, Vec2 sizePx) {
     RasterPlan& plan = plan_;
     if (!planRaster(key, sizePx, plan)) return nullptr;
     if (Entry* e = sprites_.get(plan.cacheKey)) return e;
-    return addRaster(key, plan.cacheKey, rasterise(plan, target_ != nullptr));
+    return addRaster(key, plan.cacheKey, rasterise(plan, target_ != nullptr, !exactSizes_));
 }
 
 size_t SdlPainter::prepareSprites(const std::vector<SpriteUse>& uses) {
@@ -378,7 +432,7 @@ size_t SdlPainter::prepareSprites(const std::vector<SpriteUse>& uses) {
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
-            jobs[i].raster = rasterise(jobs[i].plan, asRuns);
+            jobs[i].raster = rasterise(jobs[i].plan, asRuns, !exactSizes_);
     };
 #ifdef __EMSCRIPTEN__
     work();
@@ -637,6 +691,15 @@ void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Co
     SDL_Texture* t = spriteTexture(key, *e);
     if (!t) return;
     settle();
+    if (batching_) {
+        SDL_FRect part{0, 0, 1, 1};
+        if (e->crop.w > 0)
+            part = {float(e->crop.x) / float(tw), float(e->crop.y) / float(th),
+                    float(e->crop.w) / float(tw), float(e->crop.h) / float(th)};
+        batch_.add(t, part, dst, upright ? 0.0 : -double(rot), flipX, flipY,
+                   {mod.r, mod.g, mod.b, mod.a});
+        return;
+    }
     SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(t, mod.a);
     if (!flipX && !flipY && upright) {
@@ -716,6 +779,18 @@ void SdlPainter::drawSpritePart(std::string_view key, Rect src, Rect dst, Color 
     SDL_Texture* t = spriteTexture(key, *e);
     if (!t) return;
     settle();
+    if (e->crop.w > 0) {
+        // The texture holds only the crop: the part outside it is clear, so it is left out.
+        const SDL_Rect& c = e->crop;
+        const int x0 = std::max(s.x, c.x), y0 = std::max(s.y, c.y);
+        const int x1 = std::min(s.x + s.w, c.x + c.w), y1 = std::min(s.y + s.h, c.y + c.h);
+        if (x1 <= x0 || y1 <= y0) return;
+        const float kx = d.w / float(s.w), ky = d.h / float(s.h);
+        d = {d.x + float(x0 - s.x) * kx, d.y + float(y0 - s.y) * ky, float(x1 - x0) * kx,
+             float(y1 - y0) * ky};
+        s = {x0 - c.x, y0 - c.y, x1 - x0, y1 - y0};
+    }
+    batch_.flush();
     SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
     SDL_SetTextureAlphaMod(t, byte(tint.a));
     SDL_RenderCopyF(r_, t, &s, &d);
@@ -745,6 +820,7 @@ bool SdlPainter::blitPart(const Entry& e, const SDL_Rect& s, const SDL_FRect& d,
 void SdlPainter::fillRect(Rect px, Color c) {
     if (c.a <= 0 || px.w <= 0 || px.h <= 0) return;
     settle();
+    batch_.flush();
     SDL_SetRenderDrawBlendMode(r_, c.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
     SDL_FRect f{px.x, px.y, px.w, px.h};
@@ -761,11 +837,13 @@ void SdlPainter::pushClip(Rect px) {
         x1 = std::min(x1, t.x + t.w);
         y1 = std::min(y1, t.y + t.h);
     }
+    batch_.flush();
     clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
     SDL_RenderSetClipRect(r_, &clips_.back());
 }
 
 void SdlPainter::popClip() {
+    batch_.flush();
     if (!clips_.empty()) clips_.pop_back();
     SDL_RenderSetClipRect(r_, clips_.empty() ? nullptr : &clips_.back());
 }
@@ -961,6 +1039,7 @@ void SdlPainter::drawText(std::string_view utf8, const TextStyle& st, Rect box) 
 #endif
     if (utf8.empty() || st.color.a <= 0) return;
     if (!font(st.sizePx, st.bold)) return;  // logged once by font()
+    batch_.flush();
     const richtext::Layout& lay = layoutFor(utf8, st, st.wrap ? box.w : 0, box.w);
     float y = box.y;
     if (st.valign == TextStyle::VAlign::Middle) y += (box.h - lay.size.y) / 2;

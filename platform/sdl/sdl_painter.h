@@ -19,6 +19,7 @@
 #include "platform/render.h"
 #include "platform/sdl/band_blits.h"
 #include "platform/sdl/span_sprite.h"
+#include "platform/sdl/sprite_batch.h"
 #include "platform/sdl/turned_cache.h"
 
 namespace eng::sdl {
@@ -95,6 +96,9 @@ class SdlPainter : public Painter, private richtext::Metrics {
         // to tell whether the sprite hides the whole frame.
         std::vector<std::pair<int, int>> opaqueRows;
         int w = 0, h = 0;
+        // Accelerated renderer: the part of the raster its texture holds (the drawn pixels and
+        // a clear border), so that no pixel is shaded for clear ones; empty when all of it.
+        SDL_Rect crop{};
         Uint32 format = 0;        // the pixels' format, which textures keep
         bool rasterised = false;  // the SVG rasteriser's own pixels (not a resample)
         uint64_t serial = 0;      // never the same for two rasterisations
@@ -106,7 +110,8 @@ class SdlPainter : public Painter, private richtext::Metrics {
         std::unordered_map<std::string, Entry> map;
         std::list<std::string> order;  // most recent first
         size_t bytes = 0, budget = 0;
-        uint64_t drops = 0;  // entries let go, since creation
+        uint64_t drops = 0;            // entries let go, since creation
+        SpriteBatch* batch = nullptr;  // sent before any texture it may hold goes
         Entry* get(const std::string& k);
         Entry* put(const std::string& k, Entry e);
         void trim();
@@ -129,11 +134,12 @@ class SdlPainter : public Painter, private richtext::Metrics {
         SDL_Surface* surface = nullptr;     // for a texture, on the accelerated renderer
         std::unique_ptr<SpanSprite> spans;  // on the software canvas
         int w = 0, h = 0;
+        SDL_Rect crop{};
         Uint32 format = 0;
         std::vector<std::pair<int, int>> opaqueRows;
     };
     bool planRaster(std::string_view key, Vec2 sizePx, RasterPlan& plan);  // false: missing
-    static Raster rasterise(const RasterPlan& plan, bool asRuns);
+    static Raster rasterise(const RasterPlan& plan, bool asRuns, bool crop);
     Entry* addRaster(std::string_view key, const std::string& cacheKey, Raster r);
     Entry* spriteEntry(std::string_view key, Vec2 sizePx);
     // spriteEntry() through a small table of the sprites last drawn at the same size: a crowd
@@ -193,6 +199,9 @@ class SdlPainter : public Painter, private richtext::Metrics {
     float lineHeight(float sizePx) override;
 
     SDL_Renderer* r_;
+    // Accelerated renderer: sprites wait here for the next one on another texture.
+    SpriteBatch batch_{r_};
+    bool batching_ = false;
     SDL_Surface* target_ = nullptr;
     size_t directBlits_ = 0;
     uint64_t serials_ = 0;
