@@ -247,6 +247,7 @@ void BM_BattleDraw(benchmark::State& state) {
     double cpu = 0;
     int sinceRewind = 0;
     if (painter) state.counters["threads"] = painter->drawThreads();
+    const size_t bandedBefore = painter ? painter->bandBlits().banded() : 0;
     for (auto _ : state) {
         // The rigs move between frames, as in play; only the drawing is timed.
         if (++sinceRewind == 600) {
@@ -278,6 +279,10 @@ void BM_BattleDraw(benchmark::State& state) {
         state.counters["turned_MB"] = double(turned.bytes()) / double(1 << 20);
         state.counters["turned_new"] = benchmark::Counter(double(turned.made() - turnedBefore),
                                                           benchmark::Counter::kAvgIterations);
+        // Batches of blits drawn in bands, per frame: each wakes the helpers once.
+        state.counters["banded"] =
+            benchmark::Counter(double(painter->bandBlits().banded() - bandedBefore),
+                               benchmark::Counter::kAvgIterations);
     }
 }
 BENCHMARK(BM_BattleDraw)

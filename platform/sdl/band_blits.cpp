@@ -14,7 +14,7 @@ BandBlits::BandBlits(int threads) { setThreads(threads); }
 
 BandBlits::~BandBlits() { stopWorkers(); }
 
-int BandBlits::threadsFor(unsigned cores) { return cores <= 2 ? 1 : int(std::min(8u, cores - 1)); }
+int BandBlits::threadsFor(unsigned cores) { return cores <= 2 ? 1 : int(std::min(4u, cores - 1)); }
 
 void BandBlits::setThreads(int threads) {
     threads = std::clamp(threads, 1, 64);

@@ -23,7 +23,9 @@ class BandBlits {
     BandBlits& operator=(const BandBlits&) = delete;
 
     // How many threads a machine with this many cores draws on: one where there are only a
-    // couple (the game's own thread needs one), at most eight (the bands wait on memory beyond).
+    // couple (the game's own thread needs one), at most four: more gain little once the bands
+    // wait on memory, and lose whenever the machine is busy (a band held by a thread that waits
+    // for a core holds up the whole frame).
     static int threadsFor(unsigned cores);
     void setThreads(int threads);
     int threads() const { return threads_; }
