@@ -1,7 +1,9 @@
 // Trigger physics: enter / stay / leave reports, switching areas off and on, destruction,
 // the layer matrix, bodies, queries, and components that change the world inside reports.
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,86 @@ TEST_F(PhysicsTest, ACrowdOfPairsBeginningAtOnceKeepsTheirOrder) {
             want.push_back(c->name() + ".enter(" + f->name() + ")");
         }
     EXPECT_EQ(stepLog(), want);
+}
+
+// Areas with no body that stand still are kept apart from the moving ones: they must still
+// pair, report and answer every query exactly where they are, follow a move at once, and keep
+// a lone tag's rule.
+TEST_F(PhysicsTest, StillAreasPairAndAnswerQueriesWhereTheyAre) {
+    physics().setTagPairsWithItself("Walker", false);
+    auto* m = box("m", {0, 0}, {1, 1}, true);
+    auto* still = box("still", {0.97f, 0});   // reaches 0.03 into m
+    auto* lone = box("lone", {-0.3f, 0.8f});  // over m, clear of still
+    m->setTag("Walker");
+    lone->setTag("Walker");
+    EXPECT_EQ(stepLog(), (Log{"m.enter(still)", "still.enter(m)"}));
+    EXPECT_EQ(stepLog(), (Log{"m.stay(still)", "still.stay(m)"}));
+    // A small move, such as a plant's idle sway, that takes it just clear of m.
+    still->setPosition({1.03f, 0});
+    EXPECT_EQ(stepLog(), (Log{"m.exit(still)", "still.exit(m)"}));
+    EXPECT_EQ(names(physics().overlapPointAll({0.49f, 0})), (std::vector<std::string>{"m"}));
+    EXPECT_EQ(names(physics().overlapPointAll({0.54f, 0})), (std::vector<std::string>{"still"}));
+    // Far away: found there by every kind of query, and no longer where it stood.
+    still->setPosition({20, 0});
+    EXPECT_EQ(stepLog(), Log{});
+    EXPECT_EQ(stepLog(), Log{});
+    EXPECT_EQ(names(physics().overlapPointAll({20, 0.4f})), (std::vector<std::string>{"still"}));
+    EXPECT_EQ(names(physics().overlapBoxAll({1.2f, 0}, {0.6f, 0.6f}, 0)),
+              std::vector<std::string>{});
+    EXPECT_EQ(names(physics().overlapCircleAll({21, 0}, 0.6f)),
+              (std::vector<std::string>{"still"}));
+    auto hits = physics().raycastAll({15, 0}, {1, 0}, 10);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].collider->gameObject().name(), "still");
+    EXPECT_FLOAT_EQ(hits[0].distance, 4.5f);
+    // Back over m, then switched off while it stands still.
+    still->setPosition({0.9f, 0});
+    EXPECT_EQ(stepLog(), (Log{"m.enter(still)", "still.enter(m)"}));
+    EXPECT_EQ(stepLog(), (Log{"m.stay(still)", "still.stay(m)"}));
+    still->getComponent<BoxCollider>()->setEnabled(false);
+    EXPECT_EQ(stepLog(), (Log{"m.exit(still)", "still.exit(m)"}));
+    EXPECT_EQ(names(physics().overlapPointAll({0.45f, 0})), (std::vector<std::string>{"m"}));
+    // Given a body of its own it pairs as a body does; the lone one never met m.
+    still->getComponent<BoxCollider>()->setEnabled(true);
+    still->addComponent<Rigidbody>();
+    EXPECT_EQ(stepLog(), (Log{"m.enter(still)", "still.enter(m)"}));
+    still->setPosition({0.95f, 0});
+    EXPECT_EQ(stepLog(), (Log{"m.stay(still)", "still.stay(m)"}));
+}
+
+// Many still areas, some the length of a lawn row, answered against a plain test of every box:
+// each area that a query box meets is found once, and no other.
+TEST_F(PhysicsTest, QueriesAmongManyStillAreasFindEachOverlapOnce) {
+    std::mt19937 rng(7);
+    auto grid = [&](int lo, int hi) {  // multiples of 1/64: no edge meets a query's edge
+        return float(std::uniform_int_distribution<int>(lo, hi)(rng)) / 64.f;
+    };
+    struct Area {
+        std::string name;
+        Vec2 at, half;
+    };
+    std::vector<Area> areas;
+    for (int i = 0; i < 300; ++i) {
+        const bool row = i % 5 == 0;
+        Area a{"a" + std::to_string(i),
+               {grid(-640, 640), grid(-320, 320)},
+               {row ? grid(128, 512) : grid(8, 64), grid(8, 48)}};
+        box(a.name, a.at, a.half * 2.f);
+        areas.push_back(a);
+    }
+    step();
+    step();  // still since the last step: kept apart from the moving areas
+    for (int q = 0; q < 400; ++q) {
+        // Query edges fall halfway between the areas' possible edges.
+        const Vec2 at{grid(-700, 700) + 1.f / 128, grid(-380, 380) + 1.f / 128};
+        const Vec2 half{grid(0, 200), grid(0, 100)};
+        std::vector<std::string> want;
+        for (const Area& a : areas)
+            if (std::fabs(a.at.x - at.x) <= a.half.x + half.x &&
+                std::fabs(a.at.y - at.y) <= a.half.y + half.y)
+                want.push_back(a.name);
+        ASSERT_EQ(names(physics().overlapBoxAll(at, half * 2.f, 0)), want) << "query " << q;
+    }
 }
 
 struct SwitchCase {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/physics.h"
+#include "platform/physics/settled_grid.h"
 #include "platform/physics/shape.h"
 #include "platform/templates.h"
 #include "platform/world.h"
@@ -75,6 +76,8 @@ class TriggerPhysics final : public Physics {
         s.group = groupOf(c.gameObject());
         s.tree = tree(s.group).CreateProxy(s.shape.aabb(),
                                            reinterpret_cast<void*>(static_cast<intptr_t>(slot)));
+        s.roam = roomAround(s.shape.aabb());
+        s.movedAt = stamp_ + 1;
         c.proxy = slot;
     }
 
@@ -98,7 +101,10 @@ class TriggerPhysics final : public Physics {
                 leaves_.push_back({pairs_[i].refA, pairs_[i].refB});
             endPair(i);
         }
-        tree(slots_[slot].group).DestroyProxy(slots_[slot].tree);
+        if (slots_[slot].settled)
+            settledDirty_ = true;
+        else
+            tree(slots_[slot].group).DestroyProxy(slots_[slot].tree);
         slots_[slot].collider = nullptr;
         slots_[slot].ref.reset();
         free_.push_back(slot);
@@ -161,10 +167,8 @@ class TriggerPhysics final : public Physics {
         input.p2.Set(origin.x + dir.x * dist, origin.y + dir.y * dist);
         input.maxFraction = 1;
         std::vector<std::pair<RayHit, uint32_t>> hits;
-        size_t t = 0;
-        TreeRay ray{[&](const b2RayCastInput& in, int32 id) -> float {
-            Slot& s = slotOf(t, id);
-            if (!queryable(s, mask)) return in.maxFraction;
+        auto consider = [&](const Slot& s) {
+            if (!queryable(s, mask)) return;
             RayHit h;
             h.collider = s.collider;
             if (s.shape.contains(origin)) {
@@ -173,18 +177,28 @@ class TriggerPhysics final : public Physics {
                 h.normal = -dir;
                 h.distance = 0;
                 hits.push_back({h, s.serial});
-                return in.maxFraction;
+                return;
             }
             b2RayCastOutput o;
-            if (s.shape.shape().RayCast(&o, in, s.shape.xf, 0)) {
+            if (s.shape.shape().RayCast(&o, input, s.shape.xf, 0)) {
                 h.distance = o.fraction * dist;
                 h.point = origin + dir * h.distance;
                 h.normal = {o.normal.x, o.normal.y};
                 hits.push_back({h, s.serial});
             }
+        };
+        size_t t = 0;
+        TreeRay ray{[&](const b2RayCastInput& in, int32 id) -> float {
+            consider(slotOf(t, id));
             return in.maxFraction;  // keep going: every hit is wanted
         }};
         for (t = 0; t < trees_.size(); ++t) tree(t).RayCast(&ray, input);
+        // Still areas: every one whose box meets the ray's; the exact tests above decide.
+        b2AABB span;
+        span.lowerBound = b2Min(input.p1, input.p2);
+        span.upperBound = b2Max(input.p1, input.p2);
+        refileSettled();
+        settled_.query(span, [&](uint32_t id) { consider(slots_[id]); });
         std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) {
             return x.first.distance != y.first.distance ? x.first.distance < y.first.distance
                                                         : x.second < y.second;
@@ -243,12 +257,17 @@ class TriggerPhysics final : public Physics {
         WorldShape shape;
         // The tree it is in: 0, or 1 + the index of its object's tag among the lone tags.
         size_t group = 0;
+        bool settled = false;  // in the grid of still areas, not in a tree
+        b2AABB roam;           // where it may move and still count as standing still
+        uint64_t movedAt = 0;  // the step for which it last left its room
         // Refreshed at each step.
         int layer = 0;
         Rigidbody* body = nullptr;
-        bool pairs = false;       // takes part in pairing this step
-        uint8_t hooks = 0;        // trigger reports its object's components handle
-        std::vector<Link> links;  // the pairs it is in, in no order
+        bool pairs = false;  // takes part in pairing this step
+        uint8_t hooks = 0;   // trigger reports its object's components handle
+        bool dying = false;
+        uint64_t readFor = UINT64_MAX, readMarks = UINT64_MAX;  // when dying and hooks were read
+        std::vector<Link> links;                                // the pairs it is in, in no order
     };
     struct Pair {
         uint32_t a = 0, b = 0;  // serials, a < b; a == 0: ended, a hole until compacted
@@ -326,8 +345,42 @@ class TriggerPhysics final : public Physics {
             Vec2 shift = k.center - s.key.center;
             s.key = k;
             phys::build(s.shape, k, s.circle);
-            tree(s.group).MoveProxy(s.tree, s.shape.aabb(), b2Vec2(shift.x, shift.y));
+            const b2AABB box = s.shape.aabb();
+            // Within its room (a plant's idle sway) it still counts as standing still.
+            if (!s.roam.Contains(box)) {
+                s.roam = roomAround(box);
+                s.movedAt = stamp_ + 1;  // the step to come
+                if (s.settled) unsettle(static_cast<size_t>(&s - slots_.data()));
+            }
+            if (!s.settled) tree(s.group).MoveProxy(s.tree, box, b2Vec2(shift.x, shift.y));
         }
+    }
+
+    // Room as wide as the tree's own margin: small moves neither refile nor unsettle an area.
+    static b2AABB roomAround(const b2AABB& box) {
+        constexpr float kRoom = 0.1f;
+        b2AABB r;
+        r.lowerBound = box.lowerBound - b2Vec2(kRoom, kRoom);
+        r.upperBound = box.upperBound + b2Vec2(kRoom, kRoom);
+        return r;
+    }
+
+    // Back into its tree from the grid of still areas.
+    void unsettle(size_t i) {
+        Slot& s = slots_[i];
+        s.settled = false;
+        s.tree = tree(s.group).CreateProxy(s.shape.aabb(),
+                                           reinterpret_cast<void*>(static_cast<intptr_t>(i)));
+        settledDirty_ = true;
+    }
+    void refileSettled() {
+        if (!settledDirty_) return;
+        settledDirty_ = false;
+        settledItems_.clear();
+        for (size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].collider && slots_[i].settled)
+                settledItems_.push_back({static_cast<uint32_t>(i), slots_[i].roam});
+        settled_.build(settledItems_);
     }
 
     void findPairs() {
@@ -338,35 +391,61 @@ class TriggerPhysics final : public Physics {
             GameObject& o = s.collider->gameObject();
             s.layer = o.layer();
             s.body = s.collider->attachedRigidbody();
-            s.pairs = !dying(o) && (!s.body || s.body->simulated);
-            s.hooks = hooksOf(o);
+            // Whether it is being destroyed and which reports it handles change only with
+            // the object's components, parents or destruction marks.
+            if (s.readFor != detail::structureChanges || s.readMarks != detail::destroyMarks) {
+                s.readFor = detail::structureChanges;
+                s.readMarks = detail::destroyMarks;
+                s.dying = dying(o);
+                s.hooks = hooksOf(o);
+            }
+            s.pairs = !s.dying && (!s.body || s.body->simulated);
             if (size_t g = groupOf(o); g != s.group) {
-                tree(s.group).DestroyProxy(s.tree);
+                if (!s.settled) {
+                    tree(s.group).DestroyProxy(s.tree);
+                    s.tree = tree(g).CreateProxy(s.shape.aabb(),
+                                                 reinterpret_cast<void*>(static_cast<intptr_t>(i)));
+                }
                 s.group = g;
-                s.tree = tree(g).CreateProxy(s.shape.aabb(),
-                                             reinterpret_cast<void*>(static_cast<intptr_t>(i)));
+            }
+            // An area with no body that did not move since the last step is filed in the grid
+            // of still areas; a body, or a move (in sync), takes it back to its tree.
+            if (s.settled && s.body) {
+                unsettle(i);
+            } else if (!s.settled && !s.body && s.movedAt < stamp_) {
+                tree(s.group).DestroyProxy(s.tree);
+                s.tree = -1;
+                s.settled = true;
+                settledDirty_ = true;
             }
         }
+        refileSettled();
         compactPairs();
         fresh_.clear();
         for (size_t i = 0; i < slots_.size(); ++i) {
             Slot& a = slots_[i];
             if (!a.collider || !a.pairs || !a.body) continue;  // a pair needs a body: ask from it
-            size_t t = 0;
-            TreeQuery q{[&](int32 id) {
-                Slot& b = slotOf(t, id);
-                if (&b == &a || !b.pairs || b.body == a.body) return true;
-                if (b.body && b.serial < a.serial) return true;  // found from b's side
-                if (!layersCollide(a.layer, b.layer) || !a.shape.overlaps(b.shape)) return true;
+            auto consider = [&](Slot& b) {
+                if (&b == &a || !b.pairs || b.body == a.body) return;
+                if (b.body && b.serial < a.serial) return;  // found from b's side
+                if (!layersCollide(a.layer, b.layer) || !a.shape.overlaps(b.shape)) return;
                 if (Pair* p = findPair(a, b))
                     p->stamp = stamp_;
                 else
                     fresh_.push_back({pairKey(a.serial, b.serial), &a, &b});
+            };
+            size_t t = 0;
+            TreeQuery q{[&](int32 id) {
+                consider(slotOf(t, id));
                 return true;
             }};
             const b2AABB box = a.shape.aabb();
             for (t = 0; t < trees_.size(); ++t)
                 if (t == 0 || t != a.group) tree(t).Query(&q, box);
+            settled_.query(box, [&](uint32_t id) {
+                Slot& b = slots_[id];
+                if (a.group == 0 || b.group != a.group) consider(b);
+            });
         }
         foundMarks_ = detail::destroyMarks;
     }
@@ -577,26 +656,34 @@ class TriggerPhysics final : public Physics {
         b2AABB box;
         box.lowerBound.Set(p.x, p.y);
         box.upperBound = box.lowerBound;
+        auto consider = [&](Slot& s) {
+            if (queryable(s, mask) && s.shape.contains(p)) found(s);
+        };
         size_t t = 0;
         TreeQuery q{[&](int32 id) {
-            Slot& s = slotOf(t, id);
-            if (queryable(s, mask) && s.shape.contains(p)) found(s);
+            consider(slotOf(t, id));
             return true;
         }};
         for (t = 0; t < trees_.size(); ++t) tree(t).Query(&q, box);
+        refileSettled();
+        settled_.query(box, [&](uint32_t id) { consider(slots_[id]); });
     }
 
     std::vector<Collider*> shapeQuery(const WorldShape& probe, uint32_t mask) {
         sync();
         std::vector<const Slot*> hits;
+        auto consider = [&](Slot& s) {
+            if (queryable(s, mask) && probe.overlaps(s.shape)) hits.push_back(&s);
+        };
         size_t t = 0;
         TreeQuery q{[&](int32 id) {
-            Slot& s = slotOf(t, id);
-            if (queryable(s, mask) && probe.overlaps(s.shape)) hits.push_back(&s);
+            consider(slotOf(t, id));
             return true;
         }};
         const b2AABB box = probe.aabb();
         for (t = 0; t < trees_.size(); ++t) tree(t).Query(&q, box);
+        refileSettled();
+        settled_.query(box, [&](uint32_t id) { consider(slots_[id]); });
         return ordered(hits);
     }
 
@@ -622,6 +709,9 @@ class TriggerPhysics final : public Physics {
     std::vector<std::string> loneTags_;  // empty: a tag given back (its tree stays, empty)
     std::vector<Component*> told_;       // components being told, nested reports stacked
     std::vector<Slot> slots_;
+    phys::SettledGrid settled_;  // areas with no body that stand still
+    std::vector<phys::SettledGrid::Item> settledItems_;
+    bool settledDirty_ = false;
     uint64_t syncedChanges_ = ~uint64_t(0);  // detail::transformChanges at the last sync
     std::vector<int> free_;
     uint32_t nextSerial_ = 0;
