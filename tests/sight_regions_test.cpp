@@ -27,10 +27,12 @@ class SightRegions : public SightFixture {};
 TEST(SightIdentitySet, FindsWhatWasAddedThroughGrowthAndForgetsOnClear) {
     std::vector<int> storage(3000);
     detection::IdentitySet set;
+    size_t added = 0;  // inserts that said the identity was new
     for (size_t i = 0; i < storage.size(); i += 2) {
-        set.insert(&storage[i]);
-        set.insert(&storage[i]);
+        added += set.insert(&storage[i]);
+        added += set.insert(&storage[i]);
     }
+    EXPECT_EQ(added, storage.size() / 2);
     EXPECT_EQ(set.size(), storage.size() / 2);
     size_t wrong = 0;
     for (size_t i = 0; i < storage.size(); ++i)
@@ -39,7 +41,7 @@ TEST(SightIdentitySet, FindsWhatWasAddedThroughGrowthAndForgetsOnClear) {
     set.clear();
     EXPECT_EQ(set.size(), 0u);
     EXPECT_FALSE(set.contains(&storage[0]));
-    set.insert(&storage[1]);
+    EXPECT_TRUE(set.insert(&storage[1]));
     EXPECT_TRUE(set.contains(&storage[1]));
     EXPECT_FALSE(set.contains(&storage[2]));
 }

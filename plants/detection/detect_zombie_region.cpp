@@ -38,8 +38,8 @@ bool IdentitySet::contains(const void* p) const {
     }
 }
 
-void IdentitySet::insert(const void* p) {
-    if (!p || contains(p)) return;
+bool IdentitySet::insert(const void* p) {
+    if (!p) return false;
     if (2 * (size_ + 1) > slots_.size()) {
         std::vector<const void*> old(std::max<size_t>(16, 2 * slots_.size()), nullptr);
         old.swap(slots_);
@@ -48,9 +48,11 @@ void IdentitySet::insert(const void* p) {
             if (q) insert(q);
     }
     size_t i = home(p);
-    while (slots_[i]) i = (i + 1) & (slots_.size() - 1);
+    for (; slots_[i]; i = (i + 1) & (slots_.size() - 1))
+        if (slots_[i] == p) return false;
     slots_[i] = p;
     ++size_;
+    return true;
 }
 
 void IdentitySet::clear() {
@@ -161,10 +163,10 @@ void DetectZombieRegion::onTriggerEnter(eng::Collider& other) {
     auto* z = walkerOf(obj);
     if (!z || !IsZombieInRow(z) || z->debuff.魅惑) return;
     pruneStale();
-    if (!listed_.contains(obj) ||
+    // One listed before may have left since: only then is the list searched.
+    if (listed_.insert(obj) ||
         std::find(zombiesInRegion.begin(), zombiesInRegion.end(), obj) == zombiesInRegion.end()) {
         zombiesInRegion.emplace_back(obj);
-        listed_.insert(obj);
         // walkerOf turned away the destroyed and the test above the charmed.
         if (!z->alive || z->dying) mayHoldStale_ = true;
     }

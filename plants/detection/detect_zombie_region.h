@@ -31,7 +31,7 @@ Plant* owningPlant(const eng::Ref<eng::GameObject>& myPlant, const eng::GameObje
 class IdentitySet {
   public:
     bool contains(const void* p) const;
-    void insert(const void* p);
+    bool insert(const void* p);  // false when it was there already
     void clear();
     size_t size() const { return size_; }
 

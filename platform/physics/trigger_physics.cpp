@@ -124,8 +124,11 @@ class TriggerPhysics final : public Physics {
         moveBodies(static_cast<float>(dt));
         sync();
         findPairs();
-        auto events = collectEvents();
+        // The list is kept from step to step: a crowd appearing fills it with tens of thousands.
+        std::vector<Event> events = std::move(spareEvents_);
+        collectEvents(events);
         deliver(events);
+        spareEvents_ = std::move(events);
     }
 
     Collider* overlapPoint(Vec2 p, uint32_t mask) override {
@@ -493,8 +496,8 @@ class TriggerPhysics final : public Physics {
         deadPairs_ = 0;
     }
 
-    std::vector<Event> collectEvents() {
-        std::vector<Event> events;
+    void collectEvents(std::vector<Event>& events) {
+        events.clear();
         events.reserve(leaves_.size() + pairs_.size() + fresh_.size());
         exits_.clear();
         exits_.swap(leaves_);
@@ -540,7 +543,6 @@ class TriggerPhysics final : public Physics {
             events.push_back({Kind::Enter, index, p.seq});
         }
         fresh_.clear();
-        return events;
     }
 
     // By key; a crowd switching its areas on brings tens of thousands at once, which a radix
@@ -723,6 +725,7 @@ class TriggerPhysics final : public Physics {
     uint64_t stamp_ = 0;
     uint64_t foundMarks_ = 0;  // detail::destroyMarks when the step's pairs were found
     std::vector<Fresh> fresh_;
+    std::vector<Event> spareEvents_;
     std::vector<Fresh> freshScratch_;
     std::vector<Leave> leaves_;
     std::vector<Ref<Rigidbody>> bodies_;
