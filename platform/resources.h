@@ -29,6 +29,8 @@ std::optional<std::string> loadText(std::string_view key, std::string_view exten
 std::optional<Json> loadJson(std::string_view key);
 // The same document, parsed once per file (read again when the file changes) and shared.
 std::shared_ptr<const Json> loadSharedJson(std::string_view key);
+// Lets go of the shared document, once what was built from it is kept elsewhere.
+void forgetJson(std::string_view key);
 // Parsed and checked once, then cached. Null when missing or unusable (logged).
 std::shared_ptr<const Template> loadTemplate(std::string_view key);
 void clearCache();

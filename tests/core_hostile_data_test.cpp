@@ -13,6 +13,7 @@
 #include "platform/json.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
+#include "platform/resources.h"
 #include "platform/templates.h"
 #include "test_support.h"
 
@@ -118,6 +119,22 @@ TEST(JsonReading, GivesWhatAPlainReadingGivesOrFailsWhereItFails) {
     log::clearHistory();
     EXPECT_FALSE(parseJson("{\n\n  \"a\": [1  2]\n}", "in.json").has_value());
     EXPECT_TRUE(log::contains("at line 3, column 12", LogLevel::Error));
+}
+
+TEST_F(HostileDataTest, ASharedDocumentIsReadAgainOnceItsFileChanges) {
+    write("Json/Table.json", R"({"v": 1})");
+    auto first = resources::loadSharedJson("Json/Table");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(resources::loadSharedJson("Json/Table"), first);  // parsed once, then shared
+    write("Json/Table.json", R"({"v": 22})");
+    auto changed = resources::loadSharedJson("Json/Table");
+    ASSERT_TRUE(changed);
+    EXPECT_EQ((*changed)["v"], 22);
+    EXPECT_EQ((*first)["v"], 1);  // a holder of the old one keeps it whole
+    write("Json/Table.json", R"({"v": )");
+    EXPECT_FALSE(resources::loadSharedJson("Json/Table"));  // broken now: not the old copy
+    std::filesystem::remove(assets / "Json/Table.json");
+    EXPECT_FALSE(resources::loadSharedJson("Json/Table"));
 }
 
 TEST_F(HostileDataTest, OutOfRangeFieldValuesAreTypeErrorsWithTheirPath) {

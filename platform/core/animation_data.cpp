@@ -624,6 +624,7 @@ std::shared_ptr<const Clip> loadClip(std::string_view key) {
     if (auto j = resources::loadSharedJson(key)) {
         Reader r{std::string(key)};
         clip = readClip(r, *j, "", lastSegment(key));
+        resources::forgetJson(key);  // the clip is kept instead
     } else if (!resources::exists(key)) {
         log::error(fmt::format("{0}: animation clip not found", key));
     }
@@ -636,6 +637,7 @@ std::shared_ptr<const Controller> loadController(std::string_view key) {
     std::shared_ptr<const Controller> ctrl;
     if (auto j = resources::loadSharedJson(key)) {
         ctrl = parseController(*j, std::string(key));
+        resources::forgetJson(key);  // the controller is kept instead
     } else if (!resources::exists(key)) {
         log::error(fmt::format("{0}: animation controller not found", key));
     }

@@ -60,8 +60,8 @@ struct CachedJson {
     std::filesystem::file_time_type written{};
     std::shared_ptr<const Json> json;
 };
-std::map<std::filesystem::path, CachedJson>& jsonCache() {
-    static std::map<std::filesystem::path, CachedJson> c;
+std::map<std::string, CachedJson, std::less<>>& jsonCache() {
+    static std::map<std::string, CachedJson, std::less<>> c;
     return c;
 }
 
@@ -127,7 +127,7 @@ std::shared_ptr<const Json> loadSharedJson(std::string_view key) {
     const auto written = std::filesystem::last_write_time(*p, ec);
     if (ec) return nullptr;
     auto& cache = jsonCache();
-    if (auto it = cache.find(*p);
+    if (auto it = cache.find(p->native());
         it != cache.end() && it->second.size == size && it->second.written == written)
         return it->second.json;
     std::ifstream in(*p, std::ios::binary);
@@ -137,8 +137,12 @@ std::shared_ptr<const Json> loadSharedJson(std::string_view key) {
     auto json = parseJson(ss.str(), p->string());
     if (!json) return nullptr;  // malformed: logged at every load, as before
     auto shared = std::make_shared<const Json>(std::move(*json));
-    cache[*p] = {size, written, shared};
+    cache[p->native()] = {size, written, shared};
     return shared;
+}
+
+void forgetJson(std::string_view key) {
+    if (auto p = find(key, ".json")) jsonCache().erase(p->native());
 }
 
 std::optional<Json> loadJson(std::string_view key) {
@@ -161,6 +165,7 @@ std::shared_ptr<const Template> loadTemplate(std::string_view key) {
         Template::parse(*json, path ? path->string() : std::string(key), scene, std::string(key));
     if (!scene && t->roots.empty()) t = nullptr;
     cache[std::string(key)] = t;
+    if (path) jsonCache().erase(path->native());  // the template is kept; its includes stay
     return t;
 }
 
