@@ -257,11 +257,16 @@ TEST_F(FastSpritePath, AZoomRasterisesAFewSizesAndLandsWithinOnePerCent) {
                 }
         return std::array<int, 4>{x0, y0, x1, y1};
     };
+    // The zoom is told by time: one frame of a 60 Hz game per frame drawn, however slowly the
+    // machine draws it (a sanitizer build on a busy machine takes seconds).
+    static uint64_t nowMs = 0;
     for (float turn : {0.f, 25.f}) {
         SCOPED_TRACE(testing::Message() << "turned " << turn);
         Frame zoom(640, 400, true);
+        zoom.painter->setClock([] { return nowMs; });
         const int frames = 60;
         for (int i = 0; i < frames; ++i) {
+            nowMs += 16;
             // 300 x 180 growing by 10 %, a new size each frame.
             const float f = 1 + 0.1f * float(i) / frames;
             const Vec2 size{300 * f, 180 * f};

@@ -497,7 +497,7 @@ void SdlPainter::noteNewSize(std::string_view key) {
     auto it = zoomWatch_.find(key);
     if (it == zoomWatch_.end()) it = zoomWatch_.emplace(std::string(key), ZoomWatch{}).first;
     ZoomWatch& w = it->second;
-    const uint64_t now = SDL_GetTicks64();
+    const uint64_t now = nowMs_();
     if (w.newSizes < kZoomSizes && now - w.sinceMs > kZoomWindowMs) {
         w.sinceMs = now;
         w.newSizes = 0;
@@ -508,7 +508,7 @@ void SdlPainter::noteNewSize(std::string_view key) {
 Vec2 SdlPainter::zoomStep(std::string_view key, Vec2 sz, bool& zoomed) {
     auto it = zoomWatch_.find(key);
     if (it == zoomWatch_.end() || it->second.newSizes < kZoomSizes) return sz;
-    if (SDL_GetTicks64() - it->second.sinceMs > kZoomHoldMs) {
+    if (nowMs_() - it->second.sinceMs > kZoomHoldMs) {
         zoomWatch_.erase(it);
         return sz;
     }

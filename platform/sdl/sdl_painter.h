@@ -72,6 +72,9 @@ class SdlPainter : public Painter, private richtext::Metrics {
     size_t directBlits() const { return directBlits_; }
     // SVG rasterisations, since creation: a steady frame makes none.
     size_t rasterisations() const { return rasterisations_; }
+    // The clock (ms) that tells a zoom from sizes that change now and then; tests pass their
+    // own so that what they see does not hang on how fast the machine draws.
+    void setClock(uint64_t (*nowMs)()) { nowMs_ = nowMs ? nowMs : &SDL_GetTicks64; }
     // Turned sprites on the software canvas: copies kept per angle step (see TurnedCache), up to
     // this many bytes; zero samples every turn at its exact angle.
     void setTurnedBudget(size_t bytes);
@@ -162,6 +165,7 @@ class SdlPainter : public Painter, private richtext::Metrics {
         int newSizes = 0;
     };
     std::unordered_map<std::string, ZoomWatch, KeyHash, std::equal_to<>> zoomWatch_;
+    uint64_t (*nowMs_)() = &SDL_GetTicks64;
     Vec2 zoomStep(std::string_view key, Vec2 sizePx, bool& zoomed);
     void noteNewSize(std::string_view key);
     std::array<Recent, 512> recent_{};
