@@ -271,26 +271,53 @@ TEST_F(AccelPainter, SpritesSentTogetherAndCutToTheirArtLookLikeSdlsOwnCopyOfThe
     // own turned copy of the whole raster is the reference, for each mirror, turn and tint.
     AccelWindow gpu;
     if (!gpu.painter) GTEST_SKIP() << gpu.why();
-    const char* key = "Sprites/Test/CornerMark";
-    std::ifstream in(dir / "Sprites/Test/CornerMark.svg");
-    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     struct Case {
         const char* what;
+        const char* name;
         Vec2 center, size;
         float rot;
         bool flipX, flipY;
         Color tint;
     };
     const Case cases[] = {
-        {"upright", {200, 150}, {300, 180}, 0, false, false, Color::white()},
-        {"mirrored", {320, 180}, {300, 180}, 0, true, false, Color::white()},
-        {"upside down, tinted", {300, 200}, {250, 150}, 0, false, true, {0.4f, 1, 0.6f, 0.8f}},
-        {"turned", {320, 180}, {300, 180}, 37, false, false, Color::white()},
-        {"turned and mirrored both ways", {330, 170}, {280, 168}, -121, true, true, Color::white()},
-        {"shrunk between raster sizes", {120, 90}, {133, 79.8f}, 12, true, false, Color::white()},
+        {"upright", "CornerMark", {200, 150}, {300, 180}, 0, false, false, Color::white()},
+        {"mirrored", "CornerMark", {320, 180}, {300, 180}, 0, true, false, Color::white()},
+        {"upside down, tinted",
+         "CornerMark",
+         {300, 200},
+         {250, 150},
+         0,
+         false,
+         true,
+         {0.4f, 1, 0.6f, 0.8f}},
+        {"turned", "CornerMark", {320, 180}, {300, 180}, 37, false, false, Color::white()},
+        {"turned and mirrored both ways",
+         "CornerMark",
+         {330, 170},
+         {280, 168},
+         -121,
+         true,
+         true,
+         Color::white()},
+        {"shrunk between raster sizes",
+         "CornerMark",
+         {120, 90},
+         {133, 79.8f},
+         12,
+         true,
+         false,
+         Color::white()},
+        // Opaque art goes without a blend unless it is faded.
+        {"opaque", "Backdrop", {320, 180}, {500, 250}, 0, false, false, Color::white()},
+        {"opaque, turned", "Backdrop", {320, 180}, {500, 250}, 20, false, false, Color::white()},
+        {"opaque, faded", "Backdrop", {300, 170}, {500, 250}, 0, false, false, {1, 1, 1, 0.5f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::string key = std::string("Sprites/Test/") + c.name;
+        std::ifstream file(dir / "Sprites/Test" / (std::string(c.name) + ".svg"));
+        const std::string svg((std::istreambuf_iterator<char>(file)),
+                              std::istreambuf_iterator<char>());
         gpu.clear();
         gpu.painter->drawSprite(key, c.center, c.size, c.rot, c.tint, c.flipX, c.flipY);
         const auto got = gpu.read();

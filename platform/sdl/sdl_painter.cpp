@@ -119,6 +119,18 @@ std::vector<std::pair<int, int>> opaqueRowsOf(SDL_Surface* s) {
 // edge then repeats a clear texel, as the old edge did.
 constexpr int kCropBorder = 2;
 
+bool allOpaque(SDL_Surface* s) {
+    if (!s || s->format->BytesPerPixel != 4 || !s->format->Amask || SDL_MUSTLOCK(s)) return false;
+    const Uint32 amask = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* px = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                         size_t(y) * size_t(s->pitch));
+        for (int x = 0; x < s->w; ++x)
+            if ((px[x] & amask) != amask) return false;
+    }
+    return true;
+}
+
 // A copy of s's part without its clear margins, when they are worth the copy; null otherwise.
 SDL_Surface* croppedCopy(SDL_Surface* s, SDL_Rect& crop) {
     if (!s || s->format->BytesPerPixel != 4 || !s->format->Amask || SDL_MUSTLOCK(s)) return nullptr;
@@ -360,7 +372,8 @@ SdlPainter::Raster SdlPainter::rasterise(const RasterPlan& plan, bool asRuns, bo
         SDL_FreeSurface(s);
     } else {
         if (s->w * s->h >= kOpaqueRowsMinPixels) r.opaqueRows = opaqueRowsOf(s);
-        if (SDL_Surface* part = crop ? croppedCopy(s, r.crop) : nullptr) {
+        r.opaque = crop && allOpaque(s);
+        if (SDL_Surface* part = crop && !r.opaque ? croppedCopy(s, r.crop) : nullptr) {
             SDL_FreeSurface(s);
             s = part;
         }
@@ -378,6 +391,7 @@ SdlPainter::Entry* SdlPainter::addRaster(std::string_view key, const std::string
     e.h = r.h;
     e.format = r.format;
     e.crop = r.crop;
+    e.opaque = r.opaque;
     e.rasterised = true;
     e.spans = std::move(r.spans);
     e.opaqueRows = std::move(r.opaqueRows);
@@ -696,6 +710,13 @@ void SdlPainter::drawSprite(std::string_view key, Vec2 c, Vec2 sz, float rot, Co
         if (e->crop.w > 0)
             part = {float(e->crop.x) / float(tw), float(e->crop.y) / float(th),
                     float(e->crop.w) / float(tw), float(e->crop.h) / float(th)};
+        // Blended, an opaque texel at full alpha gives itself: the same pixels either way.
+        const bool blend = !e->opaque || mod.a != 255;
+        if (blend != e->blending) {
+            batch_.flush();
+            SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            e->blending = blend;
+        }
         batch_.add(t, part, dst, upright ? 0.0 : -double(rot), flipX, flipY,
                    {mod.r, mod.g, mod.b, mod.a});
         return;
@@ -791,6 +812,10 @@ void SdlPainter::drawSpritePart(std::string_view key, Rect src, Rect dst, Color 
         s = {x0 - c.x, y0 - c.y, x1 - x0, y1 - y0};
     }
     batch_.flush();
+    if (!e->blending) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        e->blending = true;
+    }
     SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
     SDL_SetTextureAlphaMod(t, byte(tint.a));
     SDL_RenderCopyF(r_, t, &s, &d);

@@ -104,7 +104,11 @@ class SdlPainter : public Painter, private richtext::Metrics {
         SDL_Rect crop{};
         Uint32 format = 0;        // the pixels' format, which textures keep
         bool rasterised = false;  // the SVG rasteriser's own pixels (not a resample)
-        uint64_t serial = 0;      // never the same for two rasterisations
+        // Accelerated renderer: every pixel opaque, so that drawn unfaded it needs no blend
+        // (the driver then never reads the frame below), and whether its texture blends now.
+        bool opaque = false;
+        bool blending = true;
+        uint64_t serial = 0;  // never the same for two rasterisations
         std::list<std::string>::iterator lru;
         size_t bytes() const;
         void release();
@@ -139,6 +143,7 @@ class SdlPainter : public Painter, private richtext::Metrics {
         int w = 0, h = 0;
         SDL_Rect crop{};
         Uint32 format = 0;
+        bool opaque = false;
         std::vector<std::pair<int, int>> opaqueRows;
     };
     bool planRaster(std::string_view key, Vec2 sizePx, RasterPlan& plan);  // false: missing
