@@ -1,8 +1,10 @@
 #include "platform/json.h"
 
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -326,8 +328,19 @@ class QuickReader {
             // Past 64 bits: a floating number, as the general reader makes it.
         }
         double v = 0;
+#if defined(__cpp_lib_to_chars)
         auto r = std::from_chars(start, p_, v);
         if (r.ec != std::errc() || r.ptr != p_ || !(std::fabs(v) <= FLT_MAX)) return false;
+#else
+        // The browser build's standard library reads no floating numbers with from_chars; its
+        // strtod has only the C locale.
+        const std::string text(start, p_);
+        char* stop = nullptr;
+        errno = 0;
+        v = std::strtod(text.c_str(), &stop);
+        if (errno == ERANGE || stop != text.c_str() + text.size() || !(std::fabs(v) <= FLT_MAX))
+            return false;
+#endif
         out = v;
         return true;
     }
