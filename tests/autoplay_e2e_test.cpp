@@ -44,6 +44,19 @@ TEST(AutoplayBinaryTest, WinsShortLevelsByItself) {
     }
 }
 
+// Forest bushes let walkers out for as long as they stand, so a battle is won only once the
+// player has cleared them; with this seed it stalled behind them until it was lost at 1862 s.
+TEST(AutoplayBinaryTest, ForestBushesAreClearedAndTheBattleEnds) {
+    Scratch s("bushes");
+    auto r = run("--level 55 --headless --fast --autoplay --report --seed 1012 --seconds 900" +
+                 s.data());
+    ASSERT_EQ(r.status, 0);
+    auto report = lastLine(r.out);
+    ASSERT_TRUE(report.is_object()) << r.out;
+    EXPECT_EQ(report["outcome"], "won") << report.dump();
+    EXPECT_LT(report["game_time"].get<double>(), 600) << report.dump();
+}
+
 // From a fresh save, a battle started straight at a level offers what the levels below it
 // unlock (otherwise level 243 offers no card at all). The save keeps only the level's own win,
 // and the seed the run drew, given back by the report, replays to the same report.
