@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "autoplay/fields.h"
 
 namespace autoplay {
 namespace {
@@ -150,31 +149,6 @@ class Clearer {
     const ForestTunables& f_;
 };
 
-bool readNumber(const eng::Json& j, const char* key, double& out, std::string& error) {
-    if (!j.contains(key)) return true;
-    if (!j[key].is_number()) {
-        error = std::string("/forest/") + key + ": expected a number";
-        return false;
-    }
-    out = j[key].get<double>();
-    return true;
-}
-
-bool readNames(const eng::Json& j, const char* key, std::vector<std::string>& out,
-               std::string& error) {
-    if (!j.contains(key)) return true;
-    const eng::Json& v = j[key];
-    bool ok = v.is_array();
-    for (size_t i = 0; ok && i < v.size(); ++i) ok = v[i].is_string();
-    if (!ok) {
-        error = std::string("/forest/") + key + ": expected a list of names";
-        return false;
-    }
-    out.clear();
-    for (const auto& s : v) out.push_back(s.get<std::string>());
-    return true;
-}
-
 }  // namespace
 
 std::optional<ForestTunables> ForestTunables::fromJson(const eng::Json& j, std::string& error) {
@@ -184,10 +158,12 @@ std::optional<ForestTunables> ForestTunables::fromJson(const eng::Json& j, std::
         return std::nullopt;
     }
     double spare = f.spareSun, column = f.stumpColumn, calm = f.calmX;
-    if (!readNames(j, "stumps", f.stumps, error) ||
-        !readNames(j, "peaShooters", f.peaShooters, error) ||
-        !readNumber(j, "after", f.after, error) || !readNumber(j, "spareSun", spare, error) ||
-        !readNumber(j, "stumpColumn", column, error) || !readNumber(j, "calmX", calm, error))
+    if (!readNames(j, "stumps", f.stumps, error, "/forest") ||
+        !readNames(j, "peaShooters", f.peaShooters, error, "/forest") ||
+        !readField(j, "after", f.after, error, "/forest") ||
+        !readField(j, "spareSun", spare, error, "/forest") ||
+        !readField(j, "stumpColumn", column, error, "/forest") ||
+        !readField(j, "calmX", calm, error, "/forest"))
         return std::nullopt;
     f.spareSun = static_cast<int>(spare);
     f.stumpColumn = static_cast<int>(column);
@@ -196,17 +172,7 @@ std::optional<ForestTunables> ForestTunables::fromJson(const eng::Json& j, std::
 }
 
 ForestTunables ForestTunables::shipped() {
-    static const ForestTunables loaded = [] {
-        auto j = eng::resources::loadJson("Json/Autoplay");
-        if (!j || !j->contains("forest")) return ForestTunables{};
-        std::string error;
-        auto f = fromJson((*j)["forest"], error);
-        if (!f) {
-            eng::log::error("Json/Autoplay" + error);
-            return ForestTunables{};
-        }
-        return *f;
-    }();
+    static const ForestTunables loaded = loadShipped<ForestTunables>("forest");
     return loaded;
 }
 

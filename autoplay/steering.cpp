@@ -4,12 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "autoplay/fields.h"
 #include "battle/lawn_mower.h"
 #include "plants/controlled/potato_mine_strong.h"
 #include "plants/controlled/stump_controller.h"
 #include "plants/projectiles/straight_bullet.h"
-#include "platform/log.h"
-#include "platform/resources.h"
 #include "platform/world.h"
 #include "zombies/zombie.h"
 
@@ -17,36 +16,6 @@ namespace autoplay {
 namespace {
 
 constexpr int kSunPerFirePea = 25;
-
-bool readNumber(const eng::Json& j, const char* key, float& out, std::string& error) {
-    if (!j.contains(key)) return true;
-    if (!j[key].is_number()) {
-        error = std::string("/steering/") + key + ": expected a number";
-        return false;
-    }
-    out = j[key].get<float>();
-    return true;
-}
-
-bool readWhole(const eng::Json& j, const char* key, int& out, std::string& error) {
-    if (!j.contains(key)) return true;
-    if (!j[key].is_number_integer()) {
-        error = std::string("/steering/") + key + ": expected a whole number";
-        return false;
-    }
-    out = j[key].get<int>();
-    return true;
-}
-
-bool readFlag(const eng::Json& j, const char* key, bool& out, std::string& error) {
-    if (!j.contains(key)) return true;
-    if (!j[key].is_boolean()) {
-        error = std::string("/steering/") + key + ": expected true or false";
-        return false;
-    }
-    out = j[key].get<bool>();
-    return true;
-}
 
 // The y of a row's cells, to tell which key leads there.
 std::optional<float> rowY(const SteerBoard& b, int row) {
@@ -276,26 +245,26 @@ std::optional<SteerTunables> SteerTunables::fromJson(const eng::Json& j, std::st
         return std::nullopt;
     }
     float every = static_cast<float>(t.thinkEvery);
-    if (!readNumber(j, "thinkEvery", every, error) ||
-        !readNumber(j, "catchReach", t.catchReach, error) ||
-        !readNumber(j, "latency", t.latency, error) ||
-        !readNumber(j, "peaWorth", t.peaWorth, error) ||
-        !readNumber(j, "leafPeaWorth", t.leafPeaWorth, error) ||
-        !readNumber(j, "firePeaWorth", t.firePeaWorth, error) ||
-        !readNumber(j, "sunWorth", t.sunWorth, error) ||
-        !readNumber(j, "urgency", t.urgency, error) ||
-        !readNumber(j, "noMowerWeight", t.noMowerWeight, error) ||
-        !readNumber(j, "nextPeaShare", t.nextPeaShare, error) ||
-        !readWhole(j, "fireCost", t.fireCost, error) ||
-        !readWhole(j, "fireDamage", t.fireDamage, error) ||
-        !readNumber(j, "fireMinWorth", t.fireMinWorth, error) ||
-        !readFlag(j, "fireBesideMower", t.fireBesideMower, error) ||
-        !readNumber(j, "fireKillWorth", t.fireKillWorth, error) ||
-        !readWhole(j, "fireReserve", t.fireReserve, error) ||
-        !readNumber(j, "fireEmergencyX", t.fireEmergencyX, error) ||
-        !readWhole(j, "homeColumn", t.homeColumn, error) ||
-        !readWhole(j, "mineIdleColumn", t.mineIdleColumn, error) ||
-        !readNumber(j, "mineStrike", t.mineStrike, error))
+    if (!readField(j, "thinkEvery", every, error, "/steering") ||
+        !readField(j, "catchReach", t.catchReach, error, "/steering") ||
+        !readField(j, "latency", t.latency, error, "/steering") ||
+        !readField(j, "peaWorth", t.peaWorth, error, "/steering") ||
+        !readField(j, "leafPeaWorth", t.leafPeaWorth, error, "/steering") ||
+        !readField(j, "firePeaWorth", t.firePeaWorth, error, "/steering") ||
+        !readField(j, "sunWorth", t.sunWorth, error, "/steering") ||
+        !readField(j, "urgency", t.urgency, error, "/steering") ||
+        !readField(j, "noMowerWeight", t.noMowerWeight, error, "/steering") ||
+        !readField(j, "nextPeaShare", t.nextPeaShare, error, "/steering") ||
+        !readField(j, "fireCost", t.fireCost, error, "/steering") ||
+        !readField(j, "fireDamage", t.fireDamage, error, "/steering") ||
+        !readField(j, "fireMinWorth", t.fireMinWorth, error, "/steering") ||
+        !readField(j, "fireBesideMower", t.fireBesideMower, error, "/steering") ||
+        !readField(j, "fireKillWorth", t.fireKillWorth, error, "/steering") ||
+        !readField(j, "fireReserve", t.fireReserve, error, "/steering") ||
+        !readField(j, "fireEmergencyX", t.fireEmergencyX, error, "/steering") ||
+        !readField(j, "homeColumn", t.homeColumn, error, "/steering") ||
+        !readField(j, "mineIdleColumn", t.mineIdleColumn, error, "/steering") ||
+        !readField(j, "mineStrike", t.mineStrike, error, "/steering"))
         return std::nullopt;
     if (!(every > 0)) {
         error = "/steering/thinkEvery: expected a positive number";
@@ -306,17 +275,7 @@ std::optional<SteerTunables> SteerTunables::fromJson(const eng::Json& j, std::st
 }
 
 SteerTunables SteerTunables::shipped() {
-    static const SteerTunables loaded = [] {
-        auto j = eng::resources::loadJson("Json/Autoplay");
-        if (!j || !j->contains("steering")) return SteerTunables{};
-        std::string error;
-        auto t = fromJson((*j)["steering"], error);
-        if (!t) {
-            eng::log::error("Json/Autoplay" + error);
-            return SteerTunables{};
-        }
-        return *t;
-    }();
+    static const SteerTunables loaded = loadShipped<SteerTunables>("steering");
     return loaded;
 }
 

@@ -1,7 +1,6 @@
 #include "autoplay/tunables.h"
 
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "autoplay/fields.h"
 
 namespace autoplay {
 namespace {
@@ -11,42 +10,6 @@ const std::map<std::string, Role, std::less<>> kRoles{
     {"bomb", Role::Bomb},         {"squash", Role::Squash},   {"chomper", Role::Chomper},
     {"charm", Role::Charm},       {"upgrade", Role::Upgrade}, {"skip", Role::Skip}};
 
-template <class T>
-bool read(const eng::Json& j, const char* key, T& out, std::string& error, const std::string& at) {
-    if (!j.contains(key)) return true;
-    const auto& v = j[key];
-    if constexpr (std::is_same_v<T, int>) {
-        if (!v.is_number_integer()) {
-            error = at + "/" + key + ": expected a whole number";
-            return false;
-        }
-    } else {
-        if (!v.is_number()) {
-            error = at + "/" + key + ": expected a number";
-            return false;
-        }
-    }
-    out = v.get<T>();
-    return true;
-}
-// A list of names under `key`, when there is one.
-bool readNames(const eng::Json& j, const char* key, std::vector<std::string>& out,
-               std::string& error) {
-    if (!j.contains(key)) return true;
-    const auto& list = j[key];
-    if (!list.is_array()) {
-        error = std::string("/") + key + ": expected a list of names";
-        return false;
-    }
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (!list[i].is_string()) {
-            error = std::string("/") + key + "/" + std::to_string(i) + ": expected a name";
-            return false;
-        }
-        out.push_back(list[i].get<std::string>());
-    }
-    return true;
-}
 }  // namespace
 
 const PlantPlan* Tunables::plan(std::string_view plant) const {
@@ -69,31 +32,31 @@ std::optional<Tunables> Tunables::fromJson(const eng::Json& j, std::string& erro
     }
     Tunables t;
     const std::string root;
-    if (!read(j, "thinkEvery", t.thinkEvery, error, root) ||
-        !read(j, "producersPerRow", t.producersPerRow, error, root) ||
-        !read(j, "producerUntil", t.producerUntil, error, root) ||
-        !read(j, "producerFirstSun", t.producerFirstSun, error, root) ||
-        !read(j, "threatPerPower", t.threatPerPower, error, root) ||
-        !read(j, "defenderColumn", t.defenderColumn, error, root) ||
-        !read(j, "defenderMinThreat", t.defenderMinThreat, error, root) ||
-        !read(j, "mineLead", t.mineLead, error, root) ||
-        !read(j, "bombThreshold", t.bombThreshold, error, root) ||
-        !read(j, "emergencyX", t.emergencyX, error, root) ||
-        !read(j, "squashMinHp", t.squashMinHp, error, root) ||
-        !read(j, "charmMinHp", t.charmMinHp, error, root) ||
-        !read(j, "defenderWorn", t.defenderWorn, error, root) ||
-        !read(j, "producerLateSun", t.producerLateSun, error, root) ||
-        !read(j, "traceEvery", t.traceEvery, error, root) ||
-        !read(j, "producerEvery", t.producerEvery, error, root) ||
-        !read(j, "producerPayback", t.producerPayback, error, root) ||
-        !read(j, "lastClear", t.lastClear, error, root) ||
-        !read(j, "passerLead", t.passerLead, error, root) ||
-        !read(j, "moveRoom", t.moveRoom, error, root) ||
-        !read(j, "saveBelow", t.saveBelow, error, root) ||
-        !read(j, "walkSpeed", t.walkSpeed, error, root) ||
-        !read(j, "powerDamage", t.powerDamage, error, root) ||
-        !read(j, "wallHold", t.wallHold, error, root) ||
-        !read(j, "shortBy", t.shortBy, error, root))
+    if (!readField(j, "thinkEvery", t.thinkEvery, error, root) ||
+        !readField(j, "producersPerRow", t.producersPerRow, error, root) ||
+        !readField(j, "producerUntil", t.producerUntil, error, root) ||
+        !readField(j, "producerFirstSun", t.producerFirstSun, error, root) ||
+        !readField(j, "threatPerPower", t.threatPerPower, error, root) ||
+        !readField(j, "defenderColumn", t.defenderColumn, error, root) ||
+        !readField(j, "defenderMinThreat", t.defenderMinThreat, error, root) ||
+        !readField(j, "mineLead", t.mineLead, error, root) ||
+        !readField(j, "bombThreshold", t.bombThreshold, error, root) ||
+        !readField(j, "emergencyX", t.emergencyX, error, root) ||
+        !readField(j, "squashMinHp", t.squashMinHp, error, root) ||
+        !readField(j, "charmMinHp", t.charmMinHp, error, root) ||
+        !readField(j, "defenderWorn", t.defenderWorn, error, root) ||
+        !readField(j, "producerLateSun", t.producerLateSun, error, root) ||
+        !readField(j, "traceEvery", t.traceEvery, error, root) ||
+        !readField(j, "producerEvery", t.producerEvery, error, root) ||
+        !readField(j, "producerPayback", t.producerPayback, error, root) ||
+        !readField(j, "lastClear", t.lastClear, error, root) ||
+        !readField(j, "passerLead", t.passerLead, error, root) ||
+        !readField(j, "moveRoom", t.moveRoom, error, root) ||
+        !readField(j, "saveBelow", t.saveBelow, error, root) ||
+        !readField(j, "walkSpeed", t.walkSpeed, error, root) ||
+        !readField(j, "powerDamage", t.powerDamage, error, root) ||
+        !readField(j, "wallHold", t.wallHold, error, root) ||
+        !readField(j, "shortBy", t.shortBy, error, root))
         return std::nullopt;
     if (!(t.thinkEvery > 0)) {
         error = "/thinkEvery: expected a positive number";
@@ -104,10 +67,10 @@ std::optional<Tunables> Tunables::fromJson(const eng::Json& j, std::string& erro
                                 : "/walkSpeed: expected a positive number";
         return std::nullopt;
     }
-    if (!readNames(j, "chooserPriority", t.chooserPriority, error) ||
-        !readNames(j, "chooserNightFirst", t.chooserNightFirst, error) ||
-        !readNames(j, "spikeFirst", t.spikeFirst, error) ||
-        !readNames(j, "passers", t.passers, error))
+    if (!readNames(j, "chooserPriority", t.chooserPriority, error, root) ||
+        !readNames(j, "chooserNightFirst", t.chooserNightFirst, error, root) ||
+        !readNames(j, "spikeFirst", t.spikeFirst, error, root) ||
+        !readNames(j, "passers", t.passers, error, root))
         return std::nullopt;
     if (j.contains("chooserQuota")) {
         const auto& q = j["chooserQuota"];
@@ -147,9 +110,9 @@ std::optional<Tunables> Tunables::fromJson(const eng::Json& j, std::string& erro
             }
             PlantPlan p;
             p.role = role->second;
-            if (!read(entry, "power", p.power, error, at) ||
-                !read(entry, "reach", p.reach, error, at) ||
-                !read(entry, "threshold", p.threshold, error, at))
+            if (!readField(entry, "power", p.power, error, at) ||
+                !readField(entry, "reach", p.reach, error, at) ||
+                !readField(entry, "threshold", p.threshold, error, at))
                 return std::nullopt;
             for (auto [key, flag] : {std::pair{"stopgap", &p.stopgap}, std::pair{"pea", &p.pea}}) {
                 if (!entry.contains(key)) continue;
@@ -176,17 +139,7 @@ std::optional<Tunables> Tunables::fromJson(const eng::Json& j, std::string& erro
 }
 
 Tunables Tunables::shipped() {
-    static const Tunables loaded = [] {
-        auto j = eng::resources::loadJson("Json/Autoplay");
-        if (!j) return Tunables{};
-        std::string error;
-        auto t = fromJson(*j, error);
-        if (!t) {
-            eng::log::error("Json/Autoplay" + error);
-            return Tunables{};
-        }
-        return *t;
-    }();
+    static const Tunables loaded = loadShipped<Tunables>(nullptr);
     return loaded;
 }
 
